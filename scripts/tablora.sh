@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs what Tablora needs (Debian packages), builds it, and starts it or runs every test.
+#   scripts/tablora.sh start   install, build, start Tablora
+#   scripts/tablora.sh test    install, build, run every test
+# Both can be run again without harm.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${TABLORA_BUILD_DIR:-$here/build}
+
+packages=(
+  build-essential cmake pkg-config git
+  qt6-base-dev libqt6opengl6-dev
+  unixodbc unixodbc-dev tdsodbc odbc-mariadb
+  mariadb-server mariadb-client
+  libchm-dev fp-utils
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  cron
+)
+
+install_packages() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+build_tablora() {
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build "$build" -j "$(nproc)"
+}
+
+case "${1:-}" in
+  start)
+    install_packages
+    build_tablora -DTABLORA_BUILD_TESTS=OFF
+    exec "$build/bin/tablora"
+    ;;
+  test)
+    install_packages
+    build_tablora -DTABLORA_BUILD_TESTS=ON
+    cd "$build"
+    ctest --output-on-failure -j "$(nproc)" --timeout 600
+    ;;
+  *)
+    echo "usage: $0 start|test" >&2
+    exit 2
+    ;;
+esac
