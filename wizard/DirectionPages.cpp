@@ -17,15 +17,33 @@ namespace {
 constexpr std::uint32_t GreyedBackColor = 0xE0E0E0;
 constexpr std::uint32_t WhiteBackColor = 0xFFFFFF;
 
-// Ticked: the user and password boxes are greyed and locked, their text kept.
-void lockLogin(bool ticked, std::initializer_list<QLineEdit*> boxes) {
-  for (QLineEdit* box : boxes) {
-    box->setEnabled(!ticked);
-    setBackColor(box, ticked ? GreyedBackColor : WhiteBackColor);
-  }
+}  // namespace
+
+ConnectionPage frmWizard::sourcePage(Direction direction) const {
+  if (direction == DirectionMsSqlToMySql)
+    return {txtSrcHost, txtSrcUsername,         txtSrcPassword, txtSrcPortnumber,
+            chkWinAuth, cmbSrcExistingDatabase, cmdSrcConnect,  cmdSrcDisconnect};
+  return {txtDir2MysqlHost, txtDir2MysqlUsername,  txtDir2MysqlPassword, txtDir2MysqlPortNo,
+          nullptr,          cmbDir2MysqlDatabases, cmdDir2MysqlConnect,  cmdDir2MysqlDisconnect};
 }
 
-}  // namespace
+DestinationPage frmWizard::destinationPage(Direction direction) const {
+  if (direction == DirectionMsSqlToMySql)
+    return {{txtDestHost, txtDestUserName, txtDestPassword, txtDestPortNumber, nullptr, cmbDestExistingDatabase,
+             cmdDestConnect, cmdDestDisconnect},
+            optExistingDb,
+            optNewDb,
+            txtDestNewDbName,
+            opnMerge,
+            opnOverwite};
+  return {{txtDir2MsSqlHost, txtDir2MsSqlUsername, txtDir2MsSqlPassword, txtDir2MsSqlPortNo, chkDir2MsSqlAuth,
+           cmbDir2MsSqlExistingDatabase, cmdDir2MsSqlConnect, cmdDir2MsSqlDisconnect},
+          opnDir2MsSqlExistingDb,
+          opnDir2MsSqlNewDb,
+          txtDir2MsSqlNewDatabase,
+          opnDir2MsSqlMerge,
+          opnDir2MsSqlOverwite};
+}
 
 void frmWizard::wireDirectionPages() {
   onSelected(optMsSqlToMySql, &frmWizard::optMsSqlToMySql_Click);
@@ -44,8 +62,6 @@ void frmWizard::wireDirectionPages() {
   onClick(cmdDir2MysqlDisconnect, &frmWizard::cmdDir2MysqlDisconnect_Click);
   onClick(cmdDestDisconnect, &frmWizard::cmdDestDisconnect_Click);
   onClick(cmdDir2MsSqlDisconnect, &frmWizard::cmdDir2MsSqlDisconnect_Click);
-  for (QLineEdit* box : {txtSrcUsername, txtSrcPassword, txtDir2MsSqlUsername, txtDir2MsSqlPassword})
-    setBackColor(box, WhiteBackColor);
 }
 
 void frmWizard::optMsSqlToMySql_Click() {
@@ -93,69 +109,65 @@ void frmWizard::createPair(Direction direction) {
 }
 
 void frmWizard::makeUnconnected(Direction direction) {
-  const bool direction1 = direction == DirectionMsSqlToMySql;
-  ui::KivButtons_H* sourceDisconnect = direction1 ? cmdSrcDisconnect : cmdDir2MysqlDisconnect;
-  ui::KivButtons_H* sourceConnect = direction1 ? cmdSrcConnect : cmdDir2MysqlConnect;
-  QComboBox* sourceDatabases = direction1 ? cmbSrcExistingDatabase : cmbDir2MysqlDatabases;
-  sourceDisconnect->setEnabled(false);
-  sourceConnect->setEnabled(true);
-  sourceDatabases->clear();
-  sourceDatabases->setEnabled(false);
-
-  QRadioButton* existing = direction1 ? optExistingDb : opnDir2MsSqlExistingDb;
-  QRadioButton* created = direction1 ? optNewDb : opnDir2MsSqlNewDb;
-  QComboBox* databases = direction1 ? cmbDestExistingDatabase : cmbDir2MsSqlExistingDatabase;
-  existing->setEnabled(true);
-  created->setEnabled(true);
-  (direction1 ? cmdDestConnect : cmdDir2MsSqlConnect)->setEnabled(true);
-  (direction1 ? cmdDestDisconnect : cmdDir2MsSqlDisconnect)->setEnabled(false);
-  databases->clear();
-  databases->setEnabled(false);
+  disconnectSource(sourcePage(direction));
+  const DestinationPage destination = destinationPage(direction);
+  destination.existing->setEnabled(true);
+  destination.created->setEnabled(true);
+  destination.connect->setEnabled(true);
+  destination.disconnect->setEnabled(false);
+  destination.databases->clear();
+  destination.databases->setEnabled(false);
   // The page's own mode handling sets the rest: new-name box, Merge and Overwrite, Connect's caption.
-  select(existing->isChecked() ? existing : created);
-  select(direction1 ? opnMerge : opnDir2MsSqlMerge);
+  select(destination.existing->isChecked() ? destination.existing : destination.created);
+  select(destination.merge);
+}
+
+// Ticked: the user and password boxes are greyed and locked, their text kept.
+void frmWizard::lockLogin(const ConnectionPage& page, bool locked) {
+  for (QLineEdit* box : {page.user, page.password}) {
+    box->setEnabled(!locked);
+    setBackColor(box, locked ? GreyedBackColor : WhiteBackColor);
+  }
 }
 
 void frmWizard::chkWinAuth_Click() {
   dbSrc->setWinNTAuthentication(chkWinAuth->isChecked());
-  lockLogin(chkWinAuth->isChecked(), {txtSrcUsername, txtSrcPassword});
+  lockLogin(sourcePage(DirectionMsSqlToMySql), chkWinAuth->isChecked());
 }
 
 void frmWizard::chkDir2MsSqlAuth_Click() {
   dbDest->setWinNTAuthentication(chkDir2MsSqlAuth->isChecked());
-  lockLogin(chkDir2MsSqlAuth->isChecked(), {txtDir2MsSqlUsername, txtDir2MsSqlPassword});
+  lockLogin(destinationPage(DirectionMySqlToMsSql), chkDir2MsSqlAuth->isChecked());
+}
+
+void frmWizard::existingDatabaseMode(const DestinationPage& page) {
+  page.merge->setEnabled(true);
+  page.overwrite->setEnabled(true);
+  page.newName->setEnabled(false);
+  page.databases->setEnabled(false);
+  page.connect->setCaption(QStringLiteral("Connect"));
+  page.databases->clear();
+}
+
+// The database list is left as it is.
+void frmWizard::newDatabaseMode(const DestinationPage& page) {
+  page.merge->setEnabled(false);
+  page.overwrite->setEnabled(false);
+  page.newName->setEnabled(true);
+  page.connect->setCaption(QStringLiteral("Create New Database"));
 }
 
 void frmWizard::optExistingDb_Click() {
-  opnMerge->setEnabled(true);
-  opnOverwite->setEnabled(true);
-  txtDestNewDbName->setEnabled(false);
-  cmbDestExistingDatabase->setEnabled(false);
-  cmdDestConnect->setCaption(QStringLiteral("Connect"));
-  cmbDestExistingDatabase->clear();
+  existingDatabaseMode(destinationPage(DirectionMsSqlToMySql));
 }
-
 void frmWizard::optNewDb_Click() {
-  opnMerge->setEnabled(false);
-  opnOverwite->setEnabled(false);
-  txtDestNewDbName->setEnabled(true);
-  cmdDestConnect->setCaption(QStringLiteral("Create New Database"));
+  newDatabaseMode(destinationPage(DirectionMsSqlToMySql));
 }
-
 void frmWizard::opnDir2MsSqlExistingDb_Click() {
-  opnDir2MsSqlMerge->setEnabled(true);
-  opnDir2MsSqlOverwite->setEnabled(true);
-  txtDir2MsSqlNewDatabase->setEnabled(false);
-  cmbDir2MsSqlExistingDatabase->setEnabled(false);
-  cmdDir2MsSqlConnect->setCaption(QStringLiteral("Connect"));
-  cmbDir2MsSqlExistingDatabase->clear();
+  existingDatabaseMode(destinationPage(DirectionMySqlToMsSql));
 }
-
 void frmWizard::opnDir2MsSqlNewDb_Click() {
-  opnDir2MsSqlMerge->setEnabled(false);
-  opnDir2MsSqlOverwite->setEnabled(false);
-  txtDir2MsSqlNewDatabase->setEnabled(true);
-  cmdDir2MsSqlConnect->setCaption(QStringLiteral("Create New Database"));
+  newDatabaseMode(destinationPage(DirectionMySqlToMsSql));
 }
 
 // The mode goes to the source object, although the options stand on the destination page: only
@@ -174,40 +186,36 @@ void frmWizard::opnDir2MsSqlOverwite_Click() {
 }
 
 // Disconnect only resets the page; the database object is not called.
+void frmWizard::disconnectSource(const ConnectionPage& page) {
+  page.disconnect->setEnabled(false);
+  page.connect->setEnabled(true);
+  page.databases->clear();
+  page.databases->setEnabled(false);
+}
+
+// The page ends in existing-database mode, unconnected.
+void frmWizard::disconnectDestination(const DestinationPage& page) {
+  page.existing->setEnabled(true);
+  page.created->setEnabled(true);
+  page.connect->setEnabled(true);
+  page.disconnect->setEnabled(false);
+  page.newName->setEnabled(false);
+  page.databases->setEnabled(false);
+  select(page.existing);
+  page.databases->clear();
+}
+
 void frmWizard::cmdSrcDisconnect_Click() {
-  cmdSrcDisconnect->setEnabled(false);
-  cmdSrcConnect->setEnabled(true);
-  cmbSrcExistingDatabase->clear();
-  cmbSrcExistingDatabase->setEnabled(false);
+  disconnectSource(sourcePage(DirectionMsSqlToMySql));
 }
-
 void frmWizard::cmdDir2MysqlDisconnect_Click() {
-  cmdDir2MysqlDisconnect->setEnabled(false);
-  cmdDir2MysqlConnect->setEnabled(true);
-  cmbDir2MysqlDatabases->clear();
-  cmbDir2MysqlDatabases->setEnabled(false);
+  disconnectSource(sourcePage(DirectionMySqlToMsSql));
 }
-
 void frmWizard::cmdDestDisconnect_Click() {
-  optExistingDb->setEnabled(true);
-  optNewDb->setEnabled(true);
-  cmdDestConnect->setEnabled(true);
-  cmdDestDisconnect->setEnabled(false);
-  txtDestNewDbName->setEnabled(false);
-  cmbDestExistingDatabase->setEnabled(false);
-  select(optExistingDb);
-  cmbDestExistingDatabase->clear();
+  disconnectDestination(destinationPage(DirectionMsSqlToMySql));
 }
-
 void frmWizard::cmdDir2MsSqlDisconnect_Click() {
-  opnDir2MsSqlExistingDb->setEnabled(true);
-  opnDir2MsSqlNewDb->setEnabled(true);
-  cmdDir2MsSqlConnect->setEnabled(true);
-  cmdDir2MsSqlDisconnect->setEnabled(false);
-  txtDir2MsSqlNewDatabase->setEnabled(false);
-  cmbDir2MsSqlExistingDatabase->setEnabled(false);
-  select(opnDir2MsSqlExistingDb);
-  cmbDir2MsSqlExistingDatabase->clear();
+  disconnectDestination(destinationPage(DirectionMySqlToMsSql));
 }
 
 }  // namespace wizard

@@ -99,35 +99,34 @@ bool frmWizard::enterSourcePage(std::int16_t Frame) {
 }
 
 bool frmWizard::enterDestinationPage(std::int16_t Frame) {
-  const bool direction1 = Frame == 2;
-  if (isEnabledOwn(direction1 ? cmdSrcConnect : cmdDir2MysqlConnect)) {
+  const Direction direction = Frame == 2 ? DirectionMsSqlToMySql : DirectionMySqlToMsSql;
+  const ConnectionPage source = sourcePage(direction);
+  if (isEnabledOwn(source.connect)) {
     dialogs::ShowMessage(QStringLiteral("Please click connect to database button"), 0);
     return false;
   }
   // The source's tables are read first, so that a source that cannot be read keeps the wizard
   // on its page with the page unchanged.
-  QComboBox* sourceDatabases = direction1 ? cmbSrcExistingDatabase : cmbDir2MysqlDatabases;
-  dbSrc->setDbName(sourceDatabases->currentText().toStdString());
-  dbSrc->setServer((direction1 ? txtSrcHost : txtDir2MysqlHost)->text().toStdString());
+  dbSrc->setDbName(source.databases->currentText().toStdString());
+  dbSrc->setServer(source.host->text().toStdString());
   std::optional<engine::NameList> tables;
   if (!runReported([&] { tables = dbSrc->GetTablesFromDatabase(); })) return false;
   // The object has reported why the tables could not be listed.
   if (!tables) return false;
 
   const Encryptor encryptor;
-  if (direction1) {
-    txtDestNewDbName->setText(sourceDatabases->currentText());
+  const DestinationPage destination = destinationPage(direction);
+  destination.newName->setText(source.databases->currentText());
+  if (direction == DirectionMsSqlToMySql)
     fillEmptyBoxes(ConfigValues[0] == "mssql", {{txtDestUserName, ConfigValues[8], QStringLiteral("root")},
                                                 {txtDestPassword, encryptor.Decrypt(ConfigValues[9]), QString()},
                                                 {txtDestPortNumber, ConfigValues[6], QStringLiteral("3306")},
                                                 {txtDestHost, ConfigValues[7], QStringLiteral("localhost")}});
-  } else {
-    txtDir2MsSqlNewDatabase->setText(sourceDatabases->currentText());
+  else
     fillEmptyBoxes(ConfigValues[0] == "mysql", {{txtDir2MsSqlPassword, encryptor.Decrypt(ConfigValues[9]), QString()},
                                                 {txtDir2MsSqlHost, ConfigValues[7], QStringLiteral("localhost")},
                                                 {txtDir2MsSqlUsername, ConfigValues[8], QStringLiteral("sa")},
                                                 {txtDir2MsSqlPortNo, ConfigValues[6], QStringLiteral("1433")}});
-  }
   lstSrcTables->clear();
   lstDestTables->clear();
   for (const std::string& table : *tables) lstSrcTables->addItem(QString::fromStdString(table));
@@ -141,16 +140,15 @@ bool frmWizard::enterTablePage() {
     const char* message;
   };
   const bool direction1 = sourceIsMsSql();
-  ui::KivButtons_H* connectButton = direction1 ? cmdDestConnect : cmdDir2MsSqlConnect;
-  QRadioButton* newDatabase = direction1 ? optNewDb : opnDir2MsSqlNewDb;
-  QLineEdit* newName = direction1 ? txtDestNewDbName : txtDir2MsSqlNewDatabase;
-  const bool unconnected = isEnabledOwn(connectButton);
-  const bool creating = connectButton->Caption().startsWith(QStringLiteral("Create"));
+  const DestinationPage destination = destinationPage(currentDirection());
+  const bool unconnected = isEnabledOwn(destination.connect);
+  const bool creating = destination.connect->Caption().startsWith(QStringLiteral("Create"));
+  const bool newDatabase = destination.created->isChecked();
   const std::array<Guard, 3> guards = {{
       {unconnected && creating,
        direction1 ? "Please click create database button first" : "Please click create database button"},
       {unconnected && !creating, "Please click connect to database button"},
-      {newDatabase->isChecked() && newName->text().isEmpty(),
+      {newDatabase && destination.newName->text().isEmpty(),
        direction1 ? "Please enter a valid database name" : "Please enter a valid Database Name"},
   }};
   for (const Guard& guard : guards) {
@@ -158,8 +156,7 @@ bool frmWizard::enterTablePage() {
     dialogs::ShowMessage(QString::fromLatin1(guard.message), direction1 ? 0 : 64);
     return false;
   }
-  QComboBox* databases = direction1 ? cmbDestExistingDatabase : cmbDir2MsSqlExistingDatabase;
-  dbDest->setDbName((newDatabase->isChecked() ? newName->text() : databases->currentText()).toStdString());
+  dbDest->setDbName((newDatabase ? destination.newName->text() : destination.databases->currentText()).toStdString());
   ReadyToConvert = false;
   return true;
 }
@@ -177,7 +174,7 @@ bool frmWizard::enterTransferPage() {
     colTables->push_back(table.toStdString());
   }
   ReadyToConvert = true;
-  dbSrc->setDbName((sourceIsMsSql() ? cmbSrcExistingDatabase : cmbDir2MysqlDatabases)->currentText().toStdString());
+  dbSrc->setDbName(sourcePage(currentDirection()).databases->currentText().toStdString());
   dbSrc->setCopyTableContent(!chkConvertDefOnly->isChecked());
   dbSrc->setReplaceSpaceWithUnderscore(chkReplaceSpaceWithUnderscore->isChecked());
   dbSrc->setConvertRelationships(chkConvertRelationShips->isChecked());

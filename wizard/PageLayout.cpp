@@ -47,6 +47,7 @@ ConnectionBoxes makeConnectionBoxes(QWidget* page, const QString& text, int host
   boxes.host = makeTextBox(page, hostMaxLength, {BoxLeft, top, BoxWidth, 330});
   boxes.user = makeTextBox(page, 40, {BoxLeft, top + step, BoxWidth, 330});
   boxes.password = makePasswordBox(page, 40, {BoxLeft, top + 2 * step, BoxWidth, 330});
+  for (QLineEdit* login : {boxes.user, boxes.password}) setBackColor(login, 0xFFFFFF);
   boxes.port = makeTextBox(page, 8, {BoxLeft, top + 3 * step, 1200, 330});
   return boxes;
 }

@@ -1,7 +1,6 @@
 #include "wizard/frmWizard.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -26,48 +25,15 @@ namespace wizard {
 namespace {
 
 constexpr std::int16_t vbKeyF1 = 112;
+constexpr std::int16_t vbKeyOther = 255;
 constexpr int ParkedLeft = -10000;  // twips
 
-// The key code the form's key handler is given: the function keys and the keys the pages use by
-// their usual numbers, any other key a code of its own that is never 0.
+// The code the form's key handler sees: the function keys by their numbers (F1 is 112), any other
+// key a code that is not 0.
 std::int16_t keyCodeOf(const QKeyEvent& event) {
   const int key = event.key();
   if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<std::int16_t>(vbKeyF1 + (key - Qt::Key_F1));
-  if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde)
-    return static_cast<std::int16_t>(QChar(key).toUpper().unicode());
-  switch (key) {
-    case Qt::Key_Backspace:
-      return 8;
-    case Qt::Key_Tab:
-      return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return 13;
-    case Qt::Key_Escape:
-      return 27;
-    case Qt::Key_PageUp:
-      return 33;
-    case Qt::Key_PageDown:
-      return 34;
-    case Qt::Key_End:
-      return 35;
-    case Qt::Key_Home:
-      return 36;
-    case Qt::Key_Left:
-      return 37;
-    case Qt::Key_Up:
-      return 38;
-    case Qt::Key_Right:
-      return 39;
-    case Qt::Key_Down:
-      return 40;
-    case Qt::Key_Insert:
-      return 45;
-    case Qt::Key_Delete:
-      return 46;
-    default:
-      return 255;
-  }
+  return vbKeyOther;
 }
 
 }  // namespace

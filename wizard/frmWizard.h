@@ -51,6 +51,25 @@ struct WizardServices {
   QString dataFolder;                            // where `config` lives; empty: the user's data folder
 };
 
+// The controls of a connection page, whichever direction it belongs to.
+struct ConnectionPage {
+  QLineEdit* host;
+  QLineEdit* user;
+  QLineEdit* password;
+  QLineEdit* port;
+  QCheckBox* winAuth;  // none on the MySQL pages
+  QComboBox* databases;
+  ui::KivButtons_H* connect;
+  ui::KivButtons_H* disconnect;
+};
+struct DestinationPage : ConnectionPage {
+  QRadioButton* existing;
+  QRadioButton* created;
+  QLineEdit* newName;
+  QRadioButton* merge;
+  QRadioButton* overwrite;
+};
+
 // The product's web page, opened by the logo.
 inline const QUrl ProductWebPage{QStringLiteral("https://tablora.example.org/")};
 
@@ -116,6 +135,14 @@ class frmWizard final : public QWidget {
   std::array<QPixmap, 3> imglstImages{};  // pictures 1 (normal) and 2 (pointer over it); no 0
   // 1 Cancel, 2 Back, 3 Next, 4 Finish; there is no element 0.
   std::array<ui::KivButtons_H*, 5> cmdNav{};
+
+  // The pages of a direction: `sourcePage(DirectionMsSqlToMySql)` is page 1, its destination page 2.
+  ConnectionPage sourcePage(Direction direction) const;
+  DestinationPage destinationPage(Direction direction) const;
+  // The direction of the current pair.
+  Direction currentDirection() const noexcept {
+    return sourceIsMsSql() ? DirectionMsSqlToMySql : DirectionMySqlToMsSql;
+  }
 
   // --- Page 0: direction ---
   QRadioButton* optMsSqlToMySql = nullptr;
@@ -244,6 +271,11 @@ class frmWizard final : public QWidget {
   // Creates dbSrc and dbDest for `direction` and binds them to the sinks.
   void createPair(Direction direction);
   void makeUnconnected(Direction direction);
+  void lockLogin(const ConnectionPage& page, bool locked);
+  void existingDatabaseMode(const DestinationPage& page);
+  void newDatabaseMode(const DestinationPage& page);
+  void disconnectSource(const ConnectionPage& page);
+  void disconnectDestination(const DestinationPage& page);
   void optMsSqlToMySql_Click();
   void optMySqlToMsSql_Click();
   void chkWinAuth_Click();

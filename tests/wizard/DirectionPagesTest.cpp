@@ -22,56 +22,16 @@ QChar passwordCharacterOf(QLineEdit* box) {
   return QChar(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &option, box));
 }
 
-// The controls of one connection page, whichever direction it belongs to.
-struct PageControls {
-  QLineEdit* host;
-  QLineEdit* user;
-  QLineEdit* password;
-  QLineEdit* port;
-  QComboBox* databases;
-  ui::KivButtons_H* connect;
-  ui::KivButtons_H* disconnect;
-  // Destination pages only.
-  QRadioButton* existing = nullptr;
-  QRadioButton* created = nullptr;
-  QLineEdit* newName = nullptr;
-  QRadioButton* merge = nullptr;
-  QRadioButton* overwrite = nullptr;
-};
-
 class DirectionPagesTest : public WizardTest {
  protected:
-  PageControls page(int number) const {
-    frmWizard& w = *wizard;
-    switch (number) {
-      case 1:
-        return {w.txtSrcHost,    w.txtSrcUsername,  w.txtSrcPassword, w.txtSrcPortnumber, w.cmbSrcExistingDatabase,
-                w.cmdSrcConnect, w.cmdSrcDisconnect};
-      case 2:
-        return {
-            w.txtDestHost,    w.txtDestUserName,   w.txtDestPassword, w.txtDestPortNumber, w.cmbDestExistingDatabase,
-            w.cmdDestConnect, w.cmdDestDisconnect, w.optExistingDb,   w.optNewDb,          w.txtDestNewDbName,
-            w.opnMerge,       w.opnOverwite};
-      case 3:
-        return {w.txtDir2MysqlHost,      w.txtDir2MysqlUsername, w.txtDir2MysqlPassword,  w.txtDir2MysqlPortNo,
-                w.cmbDir2MysqlDatabases, w.cmdDir2MysqlConnect,  w.cmdDir2MysqlDisconnect};
-      default:
-        return {w.txtDir2MsSqlHost,
-                w.txtDir2MsSqlUsername,
-                w.txtDir2MsSqlPassword,
-                w.txtDir2MsSqlPortNo,
-                w.cmbDir2MsSqlExistingDatabase,
-                w.cmdDir2MsSqlConnect,
-                w.cmdDir2MsSqlDisconnect,
-                w.opnDir2MsSqlExistingDb,
-                w.opnDir2MsSqlNewDb,
-                w.txtDir2MsSqlNewDatabase,
-                w.opnDir2MsSqlMerge,
-                w.opnDir2MsSqlOverwite};
-    }
+  // The controls of page 1, 2, 3 or 4.
+  wizard::DestinationPage page(int number) const {
+    const auto direction = number <= 2 ? DirectionMsSqlToMySql : DirectionMySqlToMsSql;
+    if (number == 2 || number == 4) return wizard->destinationPage(direction);
+    return {wizard->sourcePage(direction), nullptr, nullptr, nullptr, nullptr, nullptr};
   }
 
-  static void expectUnconnectedSource(const PageControls& p) {
+  static void expectUnconnectedSource(const wizard::ConnectionPage& p) {
     EXPECT_TRUE(enabled(p.connect));
     EXPECT_FALSE(enabled(p.disconnect));
     EXPECT_EQ(p.databases->count(), 0);
@@ -89,7 +49,7 @@ TEST_F(DirectionPagesTest, ThePagesStartInTheirDesignState) {
       {1, {50, 40, 40, 8}}, {2, {40, 40, 40, 8}}, {3, {40, 40, 40, 8}}, {4, {40, 40, 40, 8}}};
   for (const auto& [number, maxLengths] : lengths) {
     SCOPED_TRACE("page " + std::to_string(number));
-    const PageControls p = page(number);
+    const wizard::DestinationPage p = page(number);
     const std::vector<QLineEdit*> boxes = {p.host, p.user, p.password, p.port};
     for (std::size_t i = 0; i < boxes.size(); ++i) {
       EXPECT_EQ(boxes[i]->maxLength(), maxLengths[i]);
@@ -183,7 +143,7 @@ TEST_F(DirectionPagesTest, ADirectionCreatesAFreshPairWithItsPresets) {
     if (c.direction == DirectionMsSqlToMySql) wizard->optMySqlToMsSql->click();
     // The screen before: pages 1 and 2 filled and connected, Overwrite shown, tables listed.
     for (int number : {1, 2}) {
-      const PageControls p = page(number);
+      const wizard::DestinationPage p = page(number);
       for (QLineEdit* box : {p.host, p.user, p.password, p.port}) box->setText("typed");
       p.databases->addItem("listed");
       p.connect->setEnabled(false);
@@ -217,7 +177,7 @@ TEST_F(DirectionPagesTest, ADirectionCreatesAFreshPairWithItsPresets) {
     EXPECT_NE(msSql.listener, mySql.listener);
 
     for (int number : {1, 2}) {
-      const PageControls p = page(number);
+      const wizard::DestinationPage p = page(number);
       for (QLineEdit* box : {p.host, p.user, p.password, p.port}) EXPECT_TRUE(box->text().isEmpty()) << number;
       EXPECT_EQ(p.databases->count(), 0);
       EXPECT_TRUE(enabled(p.connect));
@@ -257,7 +217,7 @@ TEST_F(DirectionPagesTest, ADirectionLeavesBothOfItsPagesUnconnectedWithTheirTex
   // Direction 2 again: its pages lose their connections, not their texts.
   wizard->optMySqlToMsSql->click();
   expectUnconnectedSource(page(3));
-  const PageControls p = page(4);
+  const wizard::DestinationPage p = page(4);
   EXPECT_TRUE(enabled(p.connect));
   EXPECT_EQ(p.connect->Caption(), "Connect");
   EXPECT_FALSE(enabled(p.disconnect));
@@ -288,7 +248,7 @@ TEST_F(DirectionPagesTest, ANewDatabasePageOfADirectionStaysInNewModeButUncreate
   back();
   wizard->optMySqlToMsSql->click();
   wizard->optMsSqlToMySql->click();
-  const PageControls p = page(2);
+  const wizard::DestinationPage p = page(2);
   EXPECT_TRUE(p.created->isChecked());
   EXPECT_TRUE(enabled(p.newName));
   EXPECT_TRUE(enabled(p.connect));
@@ -309,7 +269,7 @@ TEST_F(DirectionPagesTest, WindowsAuthenticationLocksTheLoginBoxesAndKeepsTheirT
     SCOPED_TRACE("page " + std::to_string(c.page));
     load();
     reach(c.direction, c.page);
-    const PageControls p = page(c.page);
+    const wizard::DestinationPage p = page(c.page);
     p.user->setText("me");
     p.password->setText("secret");
     QCheckBox* box = wizard.get()->*c.box;
@@ -337,7 +297,7 @@ TEST_F(DirectionPagesTest, TheDatabaseAndConversionModesOfBothDestinationPages) 
     SCOPED_TRACE("page " + std::to_string(number));
     load();
     reach(direction, number);
-    const PageControls p = page(number);
+    const wizard::DestinationPage p = page(number);
     p.databases->addItem("left over");
     p.existing->click();
     EXPECT_TRUE(enabled(p.merge));
@@ -381,7 +341,7 @@ TEST_F(DirectionPagesTest, DisconnectResetsThePageOnly) {
     load();
     reach(direction, number);
     createDestination();
-    const PageControls p = page(number);
+    const wizard::DestinationPage p = page(number);
     p.disconnect->click();
     EXPECT_TRUE(p.existing->isChecked());
     EXPECT_TRUE(enabled(p.existing));
