@@ -10,9 +10,4 @@ ado::ErrorEntry errorEntry(const ado::Error& failure, std::size_t position) {
   return entries[std::min(position, entries.size() - 1)];
 }
 
-ado::Error asAdoError(const std::exception& failure) {
-  if (const auto* error = dynamic_cast<const ado::Error*>(&failure)) return *error;
-  return ado::Error(ado::errc::Unspecified, "Tablora", failure.what());
-}
-
 }  // namespace engine

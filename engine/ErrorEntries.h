@@ -2,7 +2,6 @@
 // Reading a failure's Errors list for a report: never out of range, never an older list of
 // another connection.
 #include <cstddef>
-#include <exception>
 
 #include "platform/ado/Error.h"
 
@@ -12,9 +11,5 @@ namespace engine {
 // list is shorter; when it is empty, an entry made of the failure itself (its number standing for
 // the native number as well).
 ado::ErrorEntry errorEntry(const ado::Error& failure, std::size_t position = 0);
-
-// A failure caught by a trap, as the ado::Error it reports: an ado::Error as it is, any other
-// exception as an unspecified failure with its text.
-ado::Error asAdoError(const std::exception& failure);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/ErrorEntries.h"
 #include "engine/Identifiers.h"
+#include "engine/Trap.h"
 #include "platform/ado/ConnectionString.h"
 
 namespace engine {
@@ -35,87 +36,79 @@ std::optional<ado::Connection> MySqlDatabase::OpenConnection(bool WithDbName) {
   ado::Connection connection;
   connection.setConnectionString(std::move(text));
   connection.setCursorLocation(ado::adUseServer);
-  try {
-    connection.Open();
-    return connection;
-  } catch (const std::exception& caught) {
-    const ado::Error failure = asAdoError(caught);
-    const ado::ErrorEntry first = errorEntry(failure);
-    std::string prompt;
-    std::string line;
-    switch (first.NativeError) {
-      case 2003:  // cannot connect
-      case 2017:  // named pipe
-        prompt = "MySQL Server can not be found at that server. Make sure that you entered the correct host name";
-        line = "Conversion Failed! " + prompt;
-        break;
-      case 1045:
-        prompt = "Invalid username or password. Access denied for this user.";
-        line = "Conversion Failed! Access denied while trying to connect to MySQL server";
-        break;
-      case 1049:
-        prompt = "Database " + DbName() + " does not exist. Please create it first.";
-        line = "Conversion Failed! Database " + DbName() + " does not exist in MySQL Server. Please create it first.";
-        break;
-      default:
-        prompt = "Unknown Error No. " + std::to_string(first.NativeError) + " - " + first.Description;
-        line = "Conversion Failed! Unkown error " + std::to_string(failure.Number()) + " - " +
-               (failure.ProviderErrors().empty() ? std::string() : first.Description) + failure.Description();
-    }
-    if (host().IsBatchMode())
-      host().WriteLogLine(line);
-    else
-      host().ShowMessage(prompt, errorIcon, serverTitle);
-    return std::nullopt;
+  const std::optional<ado::Error> failure = trapped([&] { connection.Open(); });
+  if (!failure) return connection;
+  const ado::ErrorEntry first = errorEntry(*failure);
+  std::string prompt;
+  std::string line;
+  switch (first.NativeError) {
+    case 2003:  // cannot connect
+    case 2017:  // named pipe
+      prompt = "MySQL Server can not be found at that server. Make sure that you entered the correct host name";
+      line = "Conversion Failed! " + prompt;
+      break;
+    case 1045:
+      prompt = "Invalid username or password. Access denied for this user.";
+      line = "Conversion Failed! Access denied while trying to connect to MySQL server";
+      break;
+    case 1049:
+      prompt = "Database " + DbName() + " does not exist. Please create it first.";
+      line = "Conversion Failed! Database " + DbName() + " does not exist in MySQL Server. Please create it first.";
+      break;
+    default:
+      prompt = "Unknown Error No. " + std::to_string(first.NativeError) + " - " + first.Description;
+      line = "Conversion Failed! Unkown error " + std::to_string(failure->Number()) + " - " +
+             (failure->ProviderErrors().empty() ? std::string() : first.Description) + failure->Description();
   }
+  if (host().IsBatchMode())
+    host().WriteLogLine(line);
+  else
+    host().ShowMessage(prompt, errorIcon, serverTitle);
+  return std::nullopt;
 }
 
 std::optional<NameList> MySqlDatabase::GetDatabases() {
   std::optional<ado::Connection> connection = OpenConnection(false);
   if (!connection) return std::nullopt;
-  try {
+  NameList names;
+  const std::optional<ado::Error> failure = trapped([&] {
     ado::Command command;
     command.setActiveConnection(*connection);
     command.setCommandText("show databases");
     command.setCommandType(ado::adCmdUnknown);
     ado::Recordset databases = command.Execute();
-    NameList names;
     for (; !databases.IsEOF(); databases.MoveNext()) names.push_back(databases.Fields()[0].Value().toText());
     connection->Close();
-    return names;
-  } catch (const std::exception& caught) {
-    const ado::ErrorEntry entry = errorEntry(asAdoError(caught), 1);
-    host().ShowMessage("Unknown error no. " + std::to_string(entry.NativeError) + " - " + entry.Description, errorIcon,
-                       serverTitle);
-    return std::nullopt;
-  }
+  });
+  if (!failure) return names;
+  const ado::ErrorEntry entry = errorEntry(*failure, 1);
+  host().ShowMessage("Unknown error no. " + std::to_string(entry.NativeError) + " - " + entry.Description, errorIcon,
+                     serverTitle);
+  return std::nullopt;
 }
 
 bool MySqlDatabase::CreateDatabase(const std::string& Name) {
   std::optional<ado::Connection> connection = OpenConnection(false);
   if (!connection) return false;
-  try {
-    connection->Execute("Create Database " + mySqlName(Name));
-    return true;
-  } catch (const std::exception& caught) {
-    const ado::ErrorEntry first = errorEntry(asAdoError(caught));
-    std::string prompt;
-    switch (first.NativeError) {
-      case 1007:
-        prompt = "Database " + Name + " already exists.";
-        break;
-      case 1044:
-        prompt = "This user does not have the permission to create a new database.";
-        break;
-      case 1102:
-        prompt = "Invalid database name!";
-        break;
-      default:
-        prompt = "Unknown Error No. " + std::to_string(first.NativeError) + " - " + first.Description;
-    }
-    host().ShowMessage(prompt, errorIcon, serverTitle);
-    return false;
+  const std::optional<ado::Error> failure = trapped([&] { connection->Execute("Create Database " + mySqlName(Name)); });
+  if (!failure) return true;
+  const ado::ErrorEntry first = errorEntry(*failure);
+  std::string prompt;
+  switch (first.NativeError) {
+    case 1007:
+      prompt = "Database " + Name + " already exists.";
+      break;
+    case 1044:
+      prompt = "This user does not have the permission to create a new database.";
+      break;
+    case 1102:
+      prompt = "Invalid database name!";
+      break;
+    default:
+      prompt = "Unknown Error No. " + std::to_string(first.NativeError) + " - " + first.Description;
   }
+  host().ShowMessage(prompt, errorIcon, serverTitle);
+  return false;
 }
 
 std::optional<NameList> MySqlDatabase::GetTablesFromDatabase() {

@@ -6,6 +6,7 @@
 #include "engine/ErrorEntries.h"
 #include "engine/Identifiers.h"
 #include "engine/MySqlDatabase.h"
+#include "engine/Trap.h"
 
 namespace engine::mysql {
 
@@ -223,7 +224,7 @@ void MySqlDatabase::AddRelationships(ado::Connection& conSrc, const ado::Table& 
   const auto destinationNames = [&](const std::string& text) {
     return TextUtil.ReplaceDashes(replace ? mysql::namesBlankReplaced(text) : text);
   };
-  try {
+  const std::optional<ado::Error> failure = trapped([&] {
     ado::Recordset created = conSrc.Execute("show create table  " + mySqlName(tabSrc.Name()));
     const std::string definition = created.Fields()[1].Value().toText();
     created.Close();
@@ -243,8 +244,8 @@ void MySqlDatabase::AddRelationships(ado::Connection& conSrc, const ado::Table& 
         conDest.Execute("Alter Table " + tableRef + " add CONSTRAINT " + TextUtil.ReplaceDashes(key.Name) +
                         " Foreign Key (" + keyColumns + ")" + " References " + referenced + " On Delete " + *onDelete +
                         " On Update " + *onUpdate);
-      } catch (const ado::Error& failure) {
-        const ado::ErrorList& entries = failure.ProviderErrors();
+      } catch (const ado::Error& refused) {
+        const ado::ErrorList& entries = refused.ProviderErrors();
         if (entries.empty() || entries.front().Number != ado::errc::ErrorsInCommand) throw;
         // In merge mode a relationship that is there already is passed over.
         if (!(ConvertMode() == ConvertModeMerge && entries.front().NativeError == objectExists))
@@ -252,11 +253,11 @@ void MySqlDatabase::AddRelationships(ado::Connection& conSrc, const ado::Table& 
                                 relationshipTitle);
       }
     }
-  } catch (const std::exception& caught) {
-    const ado::ErrorEntry entry = errorEntry(asAdoError(caught));
-    events().ErrorOccured("Unexpected error " + std::to_string(entry.Number) + " - " + entry.Description, errorIcon,
-                          relationshipTitle);
-  }
+  });
+  if (!failure) return;
+  const ado::ErrorEntry entry = errorEntry(*failure);
+  events().ErrorOccured("Unexpected error " + std::to_string(entry.Number) + " - " + entry.Description, errorIcon,
+                        relationshipTitle);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/Identifiers.h"
 #include "engine/MySqlDatabase.h"
+#include "engine/Trap.h"
 
 namespace engine::mysql {
 
@@ -45,7 +46,7 @@ namespace engine {
 
 void MySqlDatabase::AddPrimaryKeyConstraint(const ado::Table& tabSrc, ado::Connection& conSrc,
                                             ado::Connection& conDest) {
-  try {
+  const std::optional<ado::Error> failure = trapped([&] {
     ado::Recordset list = conSrc.Execute("show index from " + mySqlName(tabSrc.Name()));
     std::vector<mysql::ShowIndexRow> rows;
     for (; !list.IsEOF(); list.MoveNext()) {
@@ -57,10 +58,10 @@ void MySqlDatabase::AddPrimaryKeyConstraint(const ado::Table& tabSrc, ado::Conne
     list.Close();
     for (const mysql::IndexDefinition& index : mysql::groupIndexes(rows))
       conDest.Execute(mysql::indexStatement(index, tabSrc.Name(), ReplaceSpaceWithUnderscore()));
-  } catch (const std::exception&) {
+  });
+  if (failure)
     events().ErrorOccured("An error occured while creating primary keys and indexes for table '" + tabSrc.Name() + "'",
                           16, "MySQL Server");
-  }
 }
 
 }  // namespace engine

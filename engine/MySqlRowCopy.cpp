@@ -5,6 +5,7 @@
 #include "engine/Identifiers.h"
 #include "engine/MySqlDatabase.h"
 #include "engine/MySqlValueLiterals.h"
+#include "engine/Trap.h"
 
 namespace engine {
 
@@ -54,7 +55,7 @@ void MySqlDatabase::CopyTableContent(const ado::Table& tabSrc, ado::Connection& 
                                      bool blnHasIdentityColumn) {
   const bool replace = ReplaceSpaceWithUnderscore();
   const std::string destName = msSqlName(blanksReplaced(tabSrc.Name(), replace));
-  try {
+  const std::optional<ado::Error> failure = trapped([&] {
     const std::string source = mySqlName(tabSrc.Name());
     ado::Recordset rows;
     rows.Open("select * from " + source, conSrc, ado::adOpenStatic, ado::adLockOptimistic, ado::adCmdUnspecified);
@@ -75,19 +76,19 @@ void MySqlDatabase::CopyTableContent(const ado::Table& tabSrc, ado::Connection& 
       }
       try {
         insertRow(conDest, head + " VALUES(" + values + ")", destName, blnHasIdentityColumn);
-      } catch (const ado::Error& failure) {
+      } catch (const ado::Error& refused) {
         // Merge mode passes over a row whose key is there already, and only that.
-        if (!(ConvertMode() == ConvertModeMerge && isDuplicateKey(failure))) throw;
+        if (!(ConvertMode() == ConvertModeMerge && isDuplicateKey(refused))) throw;
       }
       events().TableRecordConverted();
     }
     rows.Close();
-  } catch (const std::exception& caught) {
-    const ado::ErrorEntry entry = errorEntry(asAdoError(caught));
-    events().ErrorOccured("Unexpected error while transfering data of table " + destName + " - " +
-                              std::to_string(entry.Number) + " - " + entry.Description,
-                          16, "MS SQL Server");
-  }
+  });
+  if (!failure) return;
+  const ado::ErrorEntry entry = errorEntry(*failure);
+  events().ErrorOccured("Unexpected error while transfering data of table " + destName + " - " +
+                            std::to_string(entry.Number) + " - " + entry.Description,
+                        16, "MS SQL Server");
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/ErrorEntries.h"
 #include "engine/Identifiers.h"
 #include "engine/MySqlDatabase.h"
+#include "engine/Trap.h"
 
 namespace engine {
 
@@ -12,6 +13,11 @@ constexpr std::int32_t errorIcon = 16;
 constexpr std::int32_t objectExists = 2714;
 constexpr std::int32_t cannotDropMissing = 3701;
 constexpr std::int32_t referencedByForeignKey = 3726;
+
+// "Unknown error", the native number and the description: the report of a failure no rule knows.
+std::string unknownError(const ado::ErrorEntry& entry) {
+  return "Unknown error " + std::to_string(entry.NativeError) + " - " + entry.Description;
+}
 
 // Closes the two connections of a run however it ends, also when the program ends in the middle.
 class RunConnections {
@@ -52,12 +58,9 @@ void MySqlDatabase::TransferToDest(IDatabase& Dest, const NameList& colSrcTables
 
   if (ConvertMode() == ConvertModeOverwrite) dropPass(*destination, colSrcTables);
   ado::Catalog catalog;
-  try {
-    catalog.setActiveConnection(*source);
-  } catch (const std::exception& caught) {
-    const ado::ErrorEntry entry = errorEntry(asAdoError(caught));
-    events().ErrorOccured("Unknown error " + std::to_string(entry.NativeError) + " - " + entry.Description, errorIcon,
-                          "MySQL Server");
+  if (const std::optional<ado::Error> failure = trapped([&] { catalog.setActiveConnection(*source); })) {
+    // Without the source's table list no table can be converted.
+    events().ErrorOccured(unknownError(errorEntry(*failure)), errorIcon, "MySQL Server");
     connections.close();
     events().ConversionEnded();
     return;
@@ -70,12 +73,10 @@ void MySqlDatabase::TransferToDest(IDatabase& Dest, const NameList& colSrcTables
 
 void MySqlDatabase::dropPass(ado::Connection& conDest, const NameList& colSrcTables) {
   for (const std::string& name : colSrcTables) {
-    try {
-      // The table that the table pass will create, blanks replaced as there.
-      conDest.Execute("drop table  " + msSqlName(blanksReplaced(name, ReplaceSpaceWithUnderscore())));
-    } catch (const std::exception& caught) {
-      transferFailure(asAdoError(caught), true, false, name);
-    }
+    // The table that the table pass will create, blanks replaced as there.
+    const std::string drop = "drop table  " + msSqlName(blanksReplaced(name, ReplaceSpaceWithUnderscore()));
+    if (const std::optional<ado::Error> failure = trapped([&] { conDest.Execute(drop); }))
+      transferFailure(*failure, true, false, name);
   }
 }
 
@@ -87,12 +88,9 @@ void MySqlDatabase::tablePass(const ado::Catalog& catalog, ado::Connection& conS
     if (tabSrc == nullptr) continue;
     bool blnHasIdentityColumn = false;
     const auto failed = [&](bool onDestination, const auto& step) -> std::optional<Next> {
-      try {
-        step();
-        return std::nullopt;
-      } catch (const std::exception& caught) {
-        return transferFailure(asAdoError(caught), onDestination, true, name);
-      }
+      const std::optional<ado::Error> failure = trapped(step);
+      if (!failure) return std::nullopt;
+      return transferFailure(*failure, onDestination, true, name);
     };
     std::string statement;
     if (failed(false, [&] { statement = createTableStatement(*tabSrc, conSrc, blnHasIdentityColumn); })) continue;
@@ -113,20 +111,15 @@ void MySqlDatabase::relationshipsPass(const ado::Catalog& catalog, ado::Connecti
 }
 
 const ado::Table* MySqlDatabase::sourceTable(const ado::Catalog& catalog, const std::string& name) {
-  try {
-    return &catalog.Tables().Item(name);
-  } catch (const std::exception& caught) {
-    const ado::Error failure = asAdoError(caught);
-    if (failure.Number() == ado::errc::ItemNotFound) {
-      events().ErrorOccured("Table " + name + " does not exist in the source database  '" + DbName() + "'", errorIcon,
-                            "MS SQL Server");
-    } else {
-      const ado::ErrorEntry entry = errorEntry(failure);
-      events().ErrorOccured("Unknown error " + std::to_string(entry.NativeError) + " - " + entry.Description, errorIcon,
-                            "MySQL Server");
-    }
-    return nullptr;
-  }
+  const ado::Table* table = nullptr;
+  const std::optional<ado::Error> failure = trapped([&] { table = &catalog.Tables().Item(name); });
+  if (!failure) return table;
+  if (failure->Number() == ado::errc::ItemNotFound)
+    events().ErrorOccured("Table " + name + " does not exist in the source database  '" + DbName() + "'", errorIcon,
+                          "MS SQL Server");
+  else
+    events().ErrorOccured(unknownError(errorEntry(*failure)), errorIcon, "MySQL Server");
+  return nullptr;
 }
 
 MySqlDatabase::Next MySqlDatabase::transferFailure(const ado::Error& failure, bool onDestination, bool inTablePass,
@@ -135,8 +128,7 @@ MySqlDatabase::Next MySqlDatabase::transferFailure(const ado::Error& failure, bo
   // of the other one.
   const ado::ErrorList& entries = failure.ProviderErrors();
   if (entries.empty()) {
-    events().ErrorOccured("Unknown error " + std::to_string(failure.Number()) + " - " + failure.Description(),
-                          errorIcon, "MySQL Server");
+    events().ErrorOccured(unknownError(errorEntry(failure)), errorIcon, "MySQL Server");
     return Next::NextTable;
   }
   const ado::ErrorEntry& first = entries.front();
@@ -153,8 +145,7 @@ MySqlDatabase::Next MySqlDatabase::transferFailure(const ado::Error& failure, bo
       return Next::NextTable;
     }
   }
-  events().ErrorOccured("Unknown error " + std::to_string(first.NativeError) + " - " + first.Description, errorIcon,
-                        "MySQL Server");
+  events().ErrorOccured(unknownError(first), errorIcon, "MySQL Server");
   events().TableConversionFailed(name);
   return Next::NextTable;
 }

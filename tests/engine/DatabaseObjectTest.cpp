@@ -112,6 +112,6 @@ std::vector<ObjectCase> objectCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, NewObject, testing::ValuesIn(objectCases()),
-                         [](const auto& info) { return info.param.kind + "_" + info.param.property; });
+                         [](const auto& test) { return test.param.kind + "_" + test.param.property; });
 
 }  // namespace

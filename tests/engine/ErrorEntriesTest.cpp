@@ -20,13 +20,4 @@ TEST(ErrorEntry, FallsBackOnTheFailureItselfWithoutEntries) {
   EXPECT_EQ(engine::errorEntry(none, 1), (ado::ErrorEntry{3265, 3265, "Item cannot be found", ""}));
 }
 
-TEST(AsAdoError, KeepsAnAdoErrorAndTurnsOtherFailuresIntoOne) {
-  const ado::Error error(-2147217900, "odbc", "failed", {first});
-  EXPECT_EQ(engine::asAdoError(error).ProviderErrors(), ado::ErrorList{first});
-  const ado::Error other = engine::asAdoError(std::out_of_range("index 7"));
-  EXPECT_EQ(other.Number(), ado::errc::Unspecified);
-  EXPECT_EQ(other.Description(), "index 7");
-  EXPECT_TRUE(other.ProviderErrors().empty());
-}
-
 }  // namespace

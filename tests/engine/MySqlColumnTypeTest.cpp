@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
         DefinitionCase{"emptyDefault", column(ado::adVarChar, 5), row("NO", ""), "nvarchar(5) NOT NULL", {"", false}},
         DefinitionCase{
             "nullOnlyForUpperCaseY", column(ado::adInteger), row("yes", std::nullopt), "BigInt NOT NULL", {"", false}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(GetColumnType, LeavesAnIdentityFoundEarlierAlone) {
   bool identity = true;

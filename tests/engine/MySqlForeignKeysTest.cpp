@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "CREATE TABLE `c` (\n  CONSTRAINT `b` FOREIGN KEY (`x`) REFERENCES `p` (`id`) ON DELETE SET NULL,\n  "
                  "CONSTRAINT `a` FOREIGN KEY (`y`) REFERENCES `q` (`id`) ON UPDATE CASCADE\n) ENGINE=InnoDB",
                  {{"`b`", "`x`", "`p` (`id`)", "SET NULL", ""}, {"`a`", "`y`", "`q` (`id`)", "", "CASCADE"}}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 struct RuleCase {
   std::string rule;

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         GroupingCase{"twoIndexesInARow",
                      {{"a", "x", 1, 1, false}, {"b", "y", 1, 1, false}, {"b", "z", 1, 2, false}},
                      {{"a", false, false, {"x"}, {}}, {"b", false, false, {"y", "z"}, {}}}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 struct StatementCase {
   std::string name;
@@ -91,6 +91,6 @@ INSTANTIATE_TEST_SUITE_P(
                       "order items",
                       false,
                       "alter table [order items] add primary key ([a b])"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 }  // namespace

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         LiteralCase{"binaryWithNul", ado::adVarBinary, Variant::fromBytes({1, 171, 0}), "0x01AB00"},
         LiteralCase{"emptyBinary", ado::adLongVarBinary, Variant::fromBytes({}), "0x"},
         LiteralCase{"fixedBinary", ado::adBinary, Variant::fromBytes({0, 10, 255}), "0x000AFF"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(DataValue, RefusesValuesItsTypeCannotRead) {
   const std::vector<std::pair<ado::DataTypeEnum, Variant>> cases = {
