@@ -65,8 +65,6 @@ std::vector<ResultSet> Session::run(const std::string& text, ado::CommandTypeEnu
   try {
     if (kind == ado::adCmdStoredProc) {
       statements.push_back(ExecuteProcedure{text, {}});
-    } else if (kind == ado::adCmdTable) {
-      statements = parseBatch("select * from " + text);
     } else {
       statements = parseBatch(text);
     }
