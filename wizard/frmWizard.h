@@ -111,7 +111,6 @@ class frmWizard final : public QWidget {
   std::int16_t currentScreen = 0;  // the step on view minus one, 0 to 4
   // The direction of the current pair (taken from the class of dbSrc).
   bool sourceIsMsSql() const noexcept { return dbSrc != nullptr && srcKind_ == ServerKind::MsSql; }
-  engine::Host& host() noexcept { return host_; }
 
   // --- Transfer events (TransferProgress.cpp): both sinks run these ---
   void dbMsSqlRef_ErrorOccured(const std::string& Message, std::int32_t messageStyle, const std::string& source);
