@@ -117,8 +117,12 @@ void frmWizard::makeUnconnected(Direction direction) {
   destination.disconnect->setEnabled(false);
   destination.databases->clear();
   destination.databases->setEnabled(false);
-  // The page's own mode handling sets the rest: new-name box, Merge and Overwrite, Connect's caption.
-  select(destination.existing->isChecked() ? destination.existing : destination.created);
+  // In new-database mode Merge, Overwrite and the caption are right already; a created
+  // database had locked the new-name box.
+  if (destination.existing->isChecked())
+    existingDatabaseMode(destination);
+  else
+    destination.newName->setEnabled(true);
   select(destination.merge);
 }
 

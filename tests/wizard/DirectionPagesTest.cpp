@@ -242,6 +242,7 @@ TEST_F(DirectionPagesTest, ADirectionLeavesBothOfItsPagesUnconnectedWithTheirTex
 
 TEST_F(DirectionPagesTest, ANewDatabasePageOfADirectionStaysInNewModeButUncreated) {
   load();
+  EXPECT_EQ(wizard->cmdDestConnect->Caption(), "Create New");
   reach(DirectionMsSqlToMySql, 2);
   createDestination();
   back();
