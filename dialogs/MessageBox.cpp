@@ -55,6 +55,7 @@ void AskYesNo(const QString& Prompt, std::int32_t Buttons, QString& Title) {
     if (present({ui::MessageKind::Question, Prompt, Buttons, Title}) == ui::MessageAnswer::Yes) MessageResult = 6;
   } catch (const std::exception& failure) {
     ShowMessage(QString::fromUtf8(failure.what()), 0, QString());
+    MessageResult = 7;  // the notice's "OK" is no "Yes" to the question
   }
 }
 

@@ -12,11 +12,8 @@ namespace {
 
 template <typename Wanted>
 HelpWindow* openWindow(Wanted wanted) {
-  if (qApp == nullptr) return nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    auto* window = dynamic_cast<HelpWindow*>(widget);
-    if (window != nullptr && window->isVisible() && wanted(*window)) return window;
-  }
+  for (HelpWindow* window : openHelpWindows())
+    if (wanted(*window)) return window;
   return nullptr;
 }
 
@@ -65,6 +62,15 @@ HelpHandle showHelpContext(const QString& helpFile, std::int32_t context) {
 
 bool isHelpWindow(HelpHandle handle) {
   return handle != 0 && openWindow([&](const HelpWindow& open) { return open.handle() == handle; }) != nullptr;
+}
+
+std::vector<HelpWindow*> openHelpWindows() {
+  std::vector<HelpWindow*> windows;
+  if (qApp == nullptr) return windows;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* window = dynamic_cast<HelpWindow*>(widget); window != nullptr && window->isVisible())
+      windows.push_back(window);
+  return windows;
 }
 
 void closeHelpWindow(HelpHandle handle) {

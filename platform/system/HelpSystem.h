@@ -3,8 +3,11 @@
 // and closes that window on request. Windows are named by handles, 0 meaning none.
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace sys {
+
+class HelpWindow;
 
 using HelpHandle = std::int32_t;
 
@@ -16,5 +19,7 @@ HelpHandle showHelpContext(const QString& helpFile, std::int32_t context);
 bool isHelpWindow(HelpHandle handle);
 // Closes the window, if it is still open.
 void closeHelpWindow(HelpHandle handle);
+// The help windows open now.
+std::vector<HelpWindow*> openHelpWindows();
 
 }  // namespace sys
