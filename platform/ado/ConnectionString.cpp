@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/ado/Error.h"
+#include "platform/ado/AdoErrors.h"
+#include "platform/ado/TextCompare.h"
 
 namespace ado {
 
 namespace {
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
+using detail::equalsIgnoringCase;
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
@@ -22,8 +19,8 @@ std::string_view trimmed(std::string_view text) {
 }
 
 [[noreturn]] void unreadable() {
-  throw Error(errc::Unspecified, "Microsoft OLE DB Service Components",
-              "Format of the initialization string does not conform to the OLE DB specification.");
+  throw detail::providerFailure(errc::Unspecified, "ADODB.Connection",
+                                "Format of the initialization string does not conform to the OLE DB specification.");
 }
 
 }  // namespace
@@ -88,8 +85,8 @@ std::optional<std::string> ConnectionProperties::find(std::string_view key) cons
 std::string connectionValue(std::string_view value) {
   const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   const bool plain = value.find_first_of(";{}=") == std::string_view::npos &&
-                     (value.empty() || (value.front() != '"' && value.front() != '\'' && !blank(value.front()) &&
-                                        !blank(value.back())));
+                     (value.empty() ||
+                      (value.front() != '"' && value.front() != '\'' && !blank(value.front()) && !blank(value.back())));
   if (plain) return std::string(value);
   std::string out = "{";
   for (char c : value) {

@@ -12,16 +12,25 @@ namespace ado {
 namespace errc {
 inline constexpr std::int32_t ErrorsInCommand = static_cast<std::int32_t>(0x80040E14);     // DB_E_ERRORSINCOMMAND
 inline constexpr std::int32_t IntegrityViolation = static_cast<std::int32_t>(0x80040E2F);  // DB_E_INTEGRITYVIOLATION
-inline constexpr std::int32_t AbortLimitReached = static_cast<std::int32_t>(0x80040E31);   // DB_E_ABORTLIMITREACHED (timeout)
-inline constexpr std::int32_t ErrorsOccurred = static_cast<std::int32_t>(0x80040E21);      // DB_E_ERRORSOCCURRED (multiple-step)
-inline constexpr std::int32_t Unspecified = static_cast<std::int32_t>(0x80004005);         // E_FAIL (connection failures)
-inline constexpr std::int32_t FileExists = static_cast<std::int32_t>(0x80070050);          // a scheduled task of that name exists
+inline constexpr std::int32_t AbortLimitReached =
+    static_cast<std::int32_t>(0x80040E31);  // DB_E_ABORTLIMITREACHED (timeout)
+inline constexpr std::int32_t ErrorsOccurred =
+    static_cast<std::int32_t>(0x80040E21);  // DB_E_ERRORSOCCURRED (multiple-step)
+inline constexpr std::int32_t Unspecified = static_cast<std::int32_t>(0x80004005);  // E_FAIL (connection failures)
+inline constexpr std::int32_t FileExists =
+    static_cast<std::int32_t>(0x80070050);  // a scheduled task of that name exists
 inline constexpr std::int32_t Overflow = 6;
 inline constexpr std::int32_t InvalidPropertyAccess = 11;
 inline constexpr std::int32_t TypeMismatch = 13;
 inline constexpr std::int32_t FileNotFound = 53;
 inline constexpr std::int32_t InputPastEndOfFile = 62;
-inline constexpr std::int32_t ItemNotFound = 3265;  // adErrItemNotFound: no catalogue item of that name
+inline constexpr std::int32_t ItemNotFound = 3265;      // adErrItemNotFound: no catalogue item of that name
+inline constexpr std::int32_t BadArguments = 3001;      // adErrInvalidArgument
+inline constexpr std::int32_t NoCurrentRecord = 3021;   // adErrNoCurrentRecord: BOF or EOF
+inline constexpr std::int32_t NotSupported = 3251;      // adErrFeatureNotAvailable
+inline constexpr std::int32_t ObjectClosed = 3704;      // adErrObjectClosed
+inline constexpr std::int32_t ObjectOpen = 3705;        // adErrObjectOpen
+inline constexpr std::int32_t ConnectionClosed = 3709;  // adErrInvalidConnection
 }  // namespace errc
 
 // One entry of a connection's Errors list.

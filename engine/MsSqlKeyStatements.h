@@ -1,0 +1,36 @@
+#pragma once
+// The MySQL statements for the indexes and foreign keys of an MS SQL table, and the rule for a
+// refused foreign key.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/MsSqlReport.h"
+#include "platform/ado/Catalog.h"
+#include "platform/ado/Error.h"
+
+namespace engine::mssql {
+
+// The statement for one index of the table whose destination name is `t`; nullopt for a primary
+// key whose first column is the identity column (its definition declares the key already).
+std::optional<std::string> indexStatement(const ado::Index& index, std::string_view t,
+                                          std::string_view strIdentityColumn, bool replaceSpaces);
+
+// "NO ACTION", "CASCADE", "SET NULL", or "" for any other rule.
+std::string ruleText(ado::RuleEnum rule);
+
+// The ALTER TABLE statement for one foreign key of the table whose destination name is `t`. The
+// key keeps its name; the referenced table and both column lists name the destination's.
+std::string foreignKeyStatement(const ado::Key& key, std::string_view t, bool replaceSpaces);
+
+// What a refused foreign key leads to: a report (or none), and whether the table's next foreign
+// key is still tried.
+struct RelationshipFailure {
+  std::optional<Report> report;
+  bool nextKey = false;
+};
+RelationshipFailure relationshipFailure(const ado::Error& failure, std::string_view tableName,
+                                        std::string_view relatedTable, std::int16_t convertMode);
+
+}  // namespace engine::mssql

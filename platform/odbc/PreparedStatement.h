@@ -1,0 +1,28 @@
+#pragma once
+// A statement prepared once and run many times with new parameters. It stays on the physical
+// connection it was prepared on while that one is free, and is prepared again on another when a
+// result is still being read there.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ado/Variant.h"
+#include "platform/odbc/ConnectionPool.h"
+#include "platform/odbc/OdbcHandles.h"
+
+namespace odbc {
+
+class PreparedStatement {
+ public:
+  PreparedStatement(std::shared_ptr<ConnectionPool> pool, std::string text);
+  // Runs the statement and reads through its results; throws the backend's statement failure.
+  void execute(const std::vector<ado::Variant>& parameters);
+
+ private:
+  std::shared_ptr<ConnectionPool> pool_;
+  std::string text_;
+  const PhysicalConnection* preparedOn_ = nullptr;
+  std::unique_ptr<StatementHandle> statement_;
+};
+
+}  // namespace odbc

@@ -1,0 +1,50 @@
+#pragma once
+// The results of one statement, read forward row by row from the driver: nothing is read before
+// it is asked for, so no result is ever held whole. The statement keeps its physical connection
+// until its last result has been read (or it is dropped).
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ado/Error.h"
+#include "platform/ado/Provider.h"
+#include "platform/odbc/Backend.h"
+#include "platform/odbc/ConnectionPool.h"
+#include "platform/odbc/OdbcHandles.h"
+#include "platform/odbc/Parameters.h"
+#include "platform/odbc/ValueReader.h"
+
+namespace odbc {
+
+class StatementResults : public ado::provider::ResultStream {
+ public:
+  // Runs the statement and stands on its first result that has columns (results that carry only
+  // a row count are passed over; a failure in any of them before it is thrown).
+  StatementResults(ConnectionPool::Lease lease, const std::string& text, const std::vector<ado::Variant>& parameters);
+
+  const std::vector<ado::provider::FieldInfo>& fields() const override { return fields_; }
+  bool fetch(std::vector<ado::Variant>& row) override;
+  bool nextResult() override;
+
+  const std::vector<ColumnReading>& columns() const noexcept { return columns_; }
+
+ private:
+  enum class Position { OnResult, BeforeNextResult, AfterLast };
+  // Moves on to the next result with columns; false (and the statement freed) when there is none.
+  bool advance();
+  void describeColumns();
+  void finish() noexcept;
+
+  ConnectionPool::Lease lease_;
+  const Backend& backend_;
+  std::unique_ptr<StatementHandle> statement_;
+  std::unique_ptr<BoundParameters> parameters_;
+  std::vector<ColumnReading> columns_;
+  std::vector<ado::provider::FieldInfo> fields_;
+  ValueReader reader_;
+  Position position_ = Position::OnResult;
+  std::optional<ado::Error> laterFailure_;  // met while looking past the end of a result
+};
+
+}  // namespace odbc
