@@ -8,7 +8,7 @@ namespace ui {
 
 namespace {
 
-// Watches every mouse event of the application while the button is held; a child of the window,
+// Watches every mouse event of the application while a button is held; a child of the window,
 // so it goes with it.
 class PointerFollower final : public QObject {
  public:
@@ -21,10 +21,10 @@ class PointerFollower final : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::MouseMove) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
-      if (!mouse->buttons().testFlag(Qt::LeftButton)) return finish();
+      if (mouse->buttons() == Qt::NoButton) return finish();
       window_.move(start_ + (mouse->globalPosition().toPoint() - grip_));
     } else if (event->type() == QEvent::MouseButtonRelease &&
-               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+               static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
       finish();
     }
     return false;

@@ -4,7 +4,7 @@
 
 namespace ui {
 
-// From a mouse-button-down handler: the window follows the pointer until the left button is
+// From a mouse-button-down handler: the window follows the pointer until the buttons are
 // released. The pointer's position at the call is the grip point.
 void followPointer(QWidget& window);
 

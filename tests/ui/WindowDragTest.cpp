@@ -29,4 +29,17 @@ TEST(WindowDrag, WindowFollowsThePointerUntilTheButtonIsReleased) {
   QTest::mouseRelease(&window, Qt::LeftButton, {}, grip);
 }
 
+TEST(WindowDrag, AnyButtonHeldMovesTheWindow) {
+  QWidget window;
+  window.setGeometry(100, 100, 200, 100);
+  window.show();
+  const QPoint start = window.pos();
+  QCursor::setPos(window.mapToGlobal(QPoint(5, 5)));
+  QTest::mousePress(&window, Qt::RightButton, {}, {5, 5});
+  ui::followPointer(window);
+  QTest::mouseMove(&window, {25, 15});
+  QTest::mouseRelease(&window, Qt::RightButton, {}, {5, 5});
+  EXPECT_EQ(window.pos(), start + QPoint(20, 10));
+}
+
 }  // namespace
