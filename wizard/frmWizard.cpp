@@ -9,14 +9,13 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include "dialogs/MessageBox.h"
+#include "dialogs/HTMLHelpViewer.h"
 #include "platform/ado/Error.h"
 #include "platform/system/Folders.h"
 #include "platform/system/ShellOpen.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/KivButtons_H.h"
 #include "platform/ui/Program.h"
-#include "wizard/Help.h"
 #include "wizard/ReportedErrors.h"
 #include "wizard/StepMarker.h"
 
@@ -66,7 +65,7 @@ void frmWizard::Form_Load() {
   if (ui::Program::instance().isBatchMode()) return;
   // A failure while loading is reported, and ends the program.
   const bool loaded = runReported([this] {
-    setHelpFile(sys::resourceFolder() + "/Help.chm");
+    dialogs::HelpViewer().setHelpFile(sys::resourceFolder() + "/Help.chm");
     for (QGroupBox* page : fraStep) page->move(ui::twipsToPixels(ParkedLeft), page->y());
     GoToStep(0);
     LoadConfig();
@@ -103,7 +102,7 @@ void frmWizard::imgHelp_Click() {
   if (services_.showHelp)
     services_.showHelp(HelpContextId());
   else
-    showHelpContext(HelpContextId());
+    dialogs::HelpViewer().ShowContext(HelpContextId());
 }
 
 void frmWizard::imgHelp_MouseMove() {

@@ -1,8 +1,10 @@
 // Pictures of every page, for looking at them: written only when TABLORA_SCREENSHOT_DIR names a
 // folder (run it under Xvfb with QT_QPA_PLATFORM=xcb to see the real window).
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QTest>
 
 #include "tests/wizard/WizardFixture.h"
 
@@ -44,6 +46,20 @@ TEST_F(ScreenshotsTest, EveryPageOfBothDirections) {
   wizard->chkWinAuth->click();
   connectSource();
   shoot("page1-winauth-connected");
+
+  // F1 on the destination page of direction 2, with the program's own help viewer.
+  auto withViewer = services();
+  withViewer.showHelp = nullptr;
+  wizard = std::make_unique<frmWizard>(withViewer);
+  wizard->Form_Load();
+  reach(wizard::DirectionMySqlToMsSql, 4);
+  wizard->show();
+  QTest::keyClick(wizard->txtDir2MsSqlHost, Qt::Key_F1);
+  QCoreApplication::processEvents();
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window == wizard.get() || !window->isVisible()) continue;
+    EXPECT_TRUE(window->grab().save(QDir(folder).filePath("help-page4.png")));
+  }
 }
 
 }  // namespace
