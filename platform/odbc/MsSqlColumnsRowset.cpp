@@ -1,0 +1,106 @@
+#include "platform/odbc/MsSqlColumnsRowset.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace odbc {
+
+namespace {
+
+ado::provider::FieldInfo field(std::string name, ado::DataTypeEnum type, std::int64_t size) {
+  ado::provider::FieldInfo info;
+  info.name = std::move(name);
+  info.type = type;
+  info.definedSize = size;
+  return info;
+}
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+
+bool hasLength(ado::DataTypeEnum type) {
+  switch (type) {
+    case ado::adChar:
+    case ado::adVarChar:
+    case ado::adLongVarChar:
+    case ado::adWChar:
+    case ado::adVarWChar:
+    case ado::adLongVarWChar:
+    case ado::adBinary:
+    case ado::adVarBinary:
+    case ado::adLongVarBinary:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool hasPrecision(ado::DataTypeEnum type) {
+  switch (type) {
+    case ado::adUnsignedTinyInt:
+    case ado::adSmallInt:
+    case ado::adInteger:
+    case ado::adBigInt:
+    case ado::adSingle:
+    case ado::adDouble:
+    case ado::adCurrency:
+    case ado::adNumeric:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+const std::vector<ado::provider::FieldInfo>& msSqlColumnsRowsetFields() {
+  static const std::vector<ado::provider::FieldInfo> fields{field("TABLE_CATALOG", ado::adVarWChar, 128),
+                                                            field("TABLE_SCHEMA", ado::adVarWChar, 128),
+                                                            field("TABLE_NAME", ado::adVarWChar, 128),
+                                                            field("COLUMN_NAME", ado::adVarWChar, 128),
+                                                            field("ORDINAL_POSITION", ado::adUnsignedInt, 4),
+                                                            field("COLUMN_HASDEFAULT", ado::adBoolean, 2),
+                                                            field("COLUMN_DEFAULT", ado::adLongVarWChar, 1073741823),
+                                                            field("IS_NULLABLE", ado::adBoolean, 2),
+                                                            field("DATA_TYPE", ado::adUnsignedSmallInt, 2),
+                                                            field("CHARACTER_MAXIMUM_LENGTH", ado::adUnsignedInt, 4),
+                                                            field("NUMERIC_PRECISION", ado::adUnsignedSmallInt, 2),
+                                                            field("NUMERIC_SCALE", ado::adSmallInt, 2)};
+  return fields;
+}
+
+std::vector<ado::Variant> msSqlColumnsRowsetRow(const MsSqlColumnsRowsetEntry& entry) {
+  const ado::Column column = msSqlCatalogColumn(entry.column);
+  const auto orNull = [](bool present, std::int64_t value) {
+    return present ? ado::Variant::fromInt(value) : ado::Variant::null();
+  };
+  const bool exact = column.Type == ado::adNumeric || column.Type == ado::adCurrency;
+  return {ado::Variant::fromText(entry.catalog),
+          ado::Variant::fromText(entry.schema),
+          ado::Variant::fromText(entry.table),
+          ado::Variant::fromText(entry.column.name),
+          ado::Variant::fromInt(entry.ordinal),
+          ado::Variant::fromBool(entry.defaultText.has_value()),
+          entry.defaultText ? ado::Variant::fromText(*entry.defaultText) : ado::Variant::null(),
+          ado::Variant::fromBool(entry.column.nullable),
+          ado::Variant::fromInt(column.Type),
+          orNull(hasLength(column.Type), column.DefinedSize),
+          orNull(hasPrecision(column.Type), column.Precision),
+          orNull(exact, column.NumericScale)};
+}
+
+bool msSqlColumnsRowsetMatches(const std::vector<ado::Variant>& restrictions, const MsSqlColumnsRowsetEntry& entry) {
+  const std::array<const std::string*, 4> names{&entry.catalog, &entry.schema, &entry.table, &entry.column.name};
+  for (std::size_t i = 0; i < restrictions.size() && i < names.size(); ++i) {
+    const ado::Variant& restriction = restrictions[i];
+    if (restriction.isEmpty() || restriction.isNull()) continue;
+    if (!equalIgnoringCase(restriction.toText(), *names[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace odbc

@@ -1,0 +1,331 @@
+#include "tests/support/RecordedSqlServer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+
+#include "platform/ado/ConnectionString.h"
+#include "platform/odbc/MsSqlConnectionString.h"
+#include "tests/support/RecordedSqlServerSession.h"
+#include "tests/support/RecordedSqlServerValues.h"
+
+namespace testsupport {
+
+using recorded::sameName;
+using recorded::ServerError;
+using recorded::State;
+
+namespace {
+
+std::string firstOf(const ado::ConnectionProperties& properties, std::initializer_list<std::string_view> keys) {
+  for (const std::string_view key : keys) {
+    if (auto value = properties.find(key)) return *value;
+  }
+  return {};
+}
+
+[[noreturn]] void refuse(std::vector<odbc::MsSqlDiagnostic> records) {
+  records.push_back(recorded::diagnostic("08001", 0, "Unable to connect to data source"));
+  throw odbc::msSqlConnectError(records);
+}
+
+class Provider final : public ado::provider::Provider {
+ public:
+  explicit Provider(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+  std::unique_ptr<ado::provider::Session> open(const ado::ConnectionProperties& properties) override {
+    odbc::msSqlOdbcConnectionString(properties, {});  // refuses what the real backend refuses
+    const std::string database = firstOf(properties, {"Database", "Initial Catalog"});
+    if (const ScriptedFailure* failure = state_->scriptedFailure(ScriptedFailure::On::Connect, database)) {
+      throw recorded::scriptedError(*failure);
+    }
+    const std::string host = firstOf(properties, {"Data Source", "Server", "Address"});
+    const std::string portText = firstOf(properties, {"port"});
+    int port = 1433;
+    if (!portText.empty()) {
+      const auto [end, error] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
+      if (error != std::errc() || end != portText.data() + portText.size()) port = -1;
+    }
+    if (!sameName(host, state_->host) || port != state_->port) {
+      refuse({recorded::diagnostic("08S01", 20009,
+                                   "Unable to connect: Adaptive Server is unavailable or does not exist")});
+    }
+
+    recorded::ConnectionContext connection;
+    const std::string security = firstOf(properties, {"Integrated Security", "Trusted_Connection"});
+    if (sameName(security, "SSPI") || sameName(security, "true") || sameName(security, "yes")) {
+      if (!state_->trustsWindowsLogins) {
+        refuse({recorded::diagnostic("28000", 18452,
+                                     "Login failed. The login is from an untrusted domain and cannot be "
+                                     "used with Windows authentication.")});
+      }
+      connection.login = {"TABLORA\\tester", "", "master", true};
+    } else {
+      const std::string user = firstOf(properties, {"User ID", "UID"});
+      const auto login = std::find_if(state_->logins.begin(), state_->logins.end(),
+                                      [&](const RecordedLogin& l) { return sameName(l.user, user); });
+      if (login == state_->logins.end() || login->password != firstOf(properties, {"Password", "PWD"})) {
+        refuse({recorded::diagnostic("28000", 18456, "Login failed for user '" + user + "'.")});
+      }
+      connection.login = *login;
+    }
+    if (database.empty()) {
+      connection.database = connection.login.defaultDatabase;
+    } else if (const RecordedDatabase* db = state_->findDatabase(database)) {
+      connection.database = db->name;
+    } else {
+      refuse({recorded::diagnostic(
+                  "42000", 4060, "Cannot open database \"" + database + "\" requested by the login. The login failed."),
+              recorded::diagnostic("28000", 18456, "Login failed for user '" + connection.login.user + "'.")});
+    }
+    return std::make_unique<recorded::Session>(state_, std::move(connection));
+  }
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+RecordedDatabase& databaseIn(State& state, std::string_view name) {
+  RecordedDatabase* db = state.findDatabase(name);
+  if (db == nullptr) throw std::out_of_range("the recorded SQL Server has no database " + std::string(name));
+  return *db;
+}
+
+RecordedTable& tableIn(State& state, const std::string& database, const std::string& name, const std::string& type) {
+  RecordedDatabase& db = databaseIn(state, database);
+  if (RecordedTable* table = state.findTable(database, name)) return *table;
+  RecordedTable table;
+  table.name = name;
+  table.type = type;
+  db.tables.push_back(std::move(table));
+  return db.tables.back();
+}
+
+}  // namespace
+
+const RecordedColumn* RecordedTable::findColumn(std::string_view column) const {
+  const auto found =
+      std::find_if(columns.begin(), columns.end(), [&](const auto& c) { return sameName(c.name(), column); });
+  return found == columns.end() ? nullptr : &*found;
+}
+
+// ----- Builders -----
+
+TableBuilder::TableBuilder(std::shared_ptr<State> state, std::string database, std::string table)
+    : state_(std::move(state)), database_(std::move(database)), table_(std::move(table)) {}
+
+RecordedTable& TableBuilder::target() const {
+  RecordedTable* table = state_->findTable(database_, table_);
+  if (table == nullptr) throw std::out_of_range("the recorded SQL Server has no table " + table_);
+  return *table;
+}
+
+TableBuilder& TableBuilder::column(std::string name, std::string_view type, std::string storedDefault) {
+  RecordedTable& table = target();
+  std::string quoted = "[";
+  for (const char c : name) quoted += c == ']' ? std::string("]]") : std::string(1, c);
+  quoted += "] ";
+  try {
+    RecordedColumn column = recorded::makeColumn(recorded::parseColumnDefinition(quoted + std::string(type)),
+                                                 static_cast<int>(table.columns.size()) + 1, table.name);
+    if (!storedDefault.empty()) column.defaultText = std::move(storedDefault);
+    if (column.identity) table.nextIdentity = column.identitySeed;
+    table.columns.push_back(std::move(column));
+  } catch (const ServerError& error) {
+    throw std::invalid_argument("column " + name + " " + std::string(type) + ": " +
+                                odbc::withoutDriverPrefixes(error.records.front().message));
+  }
+  return *this;
+}
+
+TableBuilder& TableBuilder::primaryKey(std::string name, std::vector<std::string> columns) {
+  for (const std::string& column : columns) {
+    const RecordedColumn* found = target().findColumn(column);
+    if (found == nullptr || found->system.nullable) {
+      throw std::invalid_argument("primary key " + name + ": " + column + " is no NOT NULL column of " + table_);
+    }
+  }
+  target().indexes.push_back({std::move(name), true, true, true, std::move(columns)});
+  return *this;
+}
+
+TableBuilder& TableBuilder::uniqueConstraint(std::string name, std::vector<std::string> columns) {
+  target().indexes.push_back({std::move(name), false, true, true, std::move(columns)});
+  return *this;
+}
+
+TableBuilder& TableBuilder::uniqueIndex(std::string name, std::vector<std::string> columns) {
+  target().indexes.push_back({std::move(name), false, true, false, std::move(columns)});
+  return *this;
+}
+
+TableBuilder& TableBuilder::index(std::string name, std::vector<std::string> columns) {
+  target().indexes.push_back({std::move(name), false, false, false, std::move(columns)});
+  return *this;
+}
+
+TableBuilder& TableBuilder::foreignKey(std::string name, std::vector<std::string> columns, std::string relatedTable,
+                                       std::vector<std::string> relatedColumns, ado::RuleEnum deleteRule,
+                                       ado::RuleEnum updateRule) {
+  target().foreignKeys.push_back({std::move(name), std::move(columns), std::move(relatedTable),
+                                  std::move(relatedColumns), deleteRule, updateRule});
+  return *this;
+}
+
+TableBuilder& TableBuilder::row(std::vector<Cell> values) {
+  RecordedTable& table = target();
+  if (values.size() != table.columns.size()) {
+    throw std::invalid_argument("a row of " + table_ + " needs " + std::to_string(table.columns.size()) + " values");
+  }
+  std::vector<ado::Variant> row;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const RecordedColumn& column = table.columns[i];
+    const ado::Variant& given = values[i].value();
+    if (column.system.typeName == "timestamp" && given.isNull()) {
+      row.push_back(ado::Variant::fromBytes(state_->nextRowVersion()));
+      continue;
+    }
+    try {
+      row.push_back(recorded::columnValue(column, given));
+    } catch (const ServerError& error) {
+      throw std::invalid_argument("column " + column.name() + " of " + table_ + ": " +
+                                  odbc::withoutDriverPrefixes(error.records.front().message));
+    }
+    if (row.back().isNull() && !column.system.nullable) {
+      throw std::invalid_argument("column " + column.name() + " of " + table_ + " is NOT NULL");
+    }
+    if (column.identity && row.back().toInt64() >= table.nextIdentity) {
+      table.nextIdentity = row.back().toInt64() + column.identityIncrement;
+    }
+  }
+  table.rows.push_back(std::move(row));
+  return *this;
+}
+
+TableBuilder TableBuilder::table(std::string name) {
+  return DatabaseBuilder(state_, database_).table(std::move(name));
+}
+TableBuilder TableBuilder::view(std::string name) {
+  return DatabaseBuilder(state_, database_).view(std::move(name));
+}
+
+DatabaseBuilder::DatabaseBuilder(std::shared_ptr<State> state, std::string database)
+    : state_(std::move(state)), database_(std::move(database)) {}
+
+TableBuilder DatabaseBuilder::table(std::string name) {
+  tableIn(*state_, database_, name, "TABLE");
+  return TableBuilder(state_, database_, std::move(name));
+}
+
+TableBuilder DatabaseBuilder::view(std::string name) {
+  tableIn(*state_, database_, name, "VIEW");
+  return TableBuilder(state_, database_, std::move(name));
+}
+
+// ----- The server -----
+
+RecordedSqlServer::RecordedSqlServer() : state_(std::make_shared<State>()) {
+  state_->logins.push_back({"sa", "", "master", true});
+  for (const char* name : {"master", "model", "msdb", "tempdb"}) state_->databases.push_back({name, {}});
+}
+
+RecordedSqlServer::~RecordedSqlServer() = default;
+
+RecordedSqlServer& RecordedSqlServer::setAddress(std::string host, int port) {
+  state_->host = std::move(host);
+  state_->port = port;
+  return *this;
+}
+
+RecordedSqlServer& RecordedSqlServer::addLogin(RecordedLogin login) {
+  auto& logins = state_->logins;
+  logins.erase(
+      std::remove_if(logins.begin(), logins.end(), [&](const auto& l) { return sameName(l.user, login.user); }),
+      logins.end());
+  logins.push_back(std::move(login));
+  return *this;
+}
+
+RecordedSqlServer& RecordedSqlServer::setTrustsWindowsLogins(bool trusted) {
+  state_->trustsWindowsLogins = trusted;
+  return *this;
+}
+
+DatabaseBuilder RecordedSqlServer::database(const std::string& name) {
+  if (state_->findDatabase(name) == nullptr) state_->databases.push_back({name, {}});
+  return DatabaseBuilder(state_, name);
+}
+
+void RecordedSqlServer::fail(ScriptedFailure failure) {
+  state_->failures.push_back(std::move(failure));
+}
+void RecordedSqlServer::clearFailures() {
+  state_->failures.clear();
+}
+void RecordedSqlServer::acceptStatements(std::string pattern) {
+  state_->accepted.push_back(std::move(pattern));
+}
+
+const std::vector<RecordedStatement>& RecordedSqlServer::log() const {
+  return state_->log;
+}
+
+std::vector<std::string> RecordedSqlServer::statements() const {
+  std::vector<std::string> texts;
+  for (const RecordedStatement& entry : state_->log) texts.push_back(entry.text);
+  return texts;
+}
+
+void RecordedSqlServer::clearLog() {
+  state_->log.clear();
+}
+
+bool RecordedSqlServer::hasDatabase(std::string_view name) const {
+  return state_->findDatabase(name) != nullptr;
+}
+
+std::vector<std::string> RecordedSqlServer::databaseNames() const {
+  std::vector<std::string> names;
+  for (const RecordedDatabase& db : state_->databases) names.push_back(db.name);
+  std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return recorded::nameLess(a, b); });
+  return names;
+}
+
+const RecordedDatabase& RecordedSqlServer::databaseContent(std::string_view name) const {
+  return databaseIn(*state_, name);
+}
+
+const RecordedTable* RecordedSqlServer::findTable(std::string_view database, std::string_view table) const {
+  return state_->findTable(database, table);
+}
+
+const RecordedTable& RecordedSqlServer::table(std::string_view database, std::string_view table) const {
+  const RecordedTable* found = findTable(database, table);
+  if (found == nullptr) {
+    throw std::out_of_range("the recorded SQL Server has no table " + std::string(table) + " in " +
+                            std::string(database));
+  }
+  return *found;
+}
+
+int RecordedSqlServer::openConnections() const {
+  return state_->openConnections;
+}
+int RecordedSqlServer::connectionsOpened() const {
+  return state_->connectionsOpened;
+}
+
+std::shared_ptr<ado::provider::Provider> RecordedSqlServer::provider() const {
+  return std::make_shared<Provider>(state_);
+}
+
+std::string RecordedSqlServer::connectionString(std::string_view database) const {
+  const RecordedLogin& sa = state_->logins.front();
+  std::string text = "Provider=SQLOLEDB.1;Password=" + ado::connectionValue(sa.password) +
+                     ";User ID=" + ado::connectionValue(sa.user) +
+                     ";Data Source=" + ado::connectionValue(state_->host) + ";port=" + std::to_string(state_->port);
+  if (!database.empty()) text += ";Database=" + ado::connectionValue(database);
+  return text;
+}
+
+}  // namespace testsupport

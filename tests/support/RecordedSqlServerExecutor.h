@@ -1,0 +1,73 @@
+#pragma once
+// Inside the recorded SQL Server: carrying out one statement for one connection.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ado/Provider.h"
+#include "tests/support/RecordedSqlServerParser.h"
+#include "tests/support/RecordedSqlServerState.h"
+
+namespace testsupport::recorded {
+
+struct ResultSet {
+  std::vector<ado::provider::FieldInfo> fields;
+  std::vector<std::vector<ado::Variant>> rows;
+};
+
+// What the server keeps per connection.
+struct ConnectionContext {
+  RecordedLogin login;
+  std::string database;
+  std::optional<std::string> identityInsertTable;  // the table with identity insertion on
+};
+
+// A result field of the type written as in a column definition ("nvarchar(128)", "int").
+ado::provider::FieldInfo resultField(std::string name, std::string_view type);
+
+// The column a definition describes, checked as Create Table checks it (173, 2715, 131, 2716,
+// 2750, 2749, 8147); `position` counts from 1.
+RecordedColumn makeColumn(const ColumnDefinition& definition, int position, std::string_view table);
+
+// Can the column be a key column of an index?
+bool isIndexable(const RecordedColumn& column);
+
+class Executor {
+ public:
+  Executor(State& state, ConnectionContext& connection) : state_(state), connection_(connection) {}
+
+  // The result sets the statement returns; throws ServerError.
+  std::vector<ResultSet> run(const Statement& statement);
+
+ private:
+  std::vector<ResultSet> execute(const CreateDatabase& statement);
+  std::vector<ResultSet> execute(const UseDatabase& statement);
+  std::vector<ResultSet> execute(const CreateTable& statement);
+  std::vector<ResultSet> execute(const DropTable& statement);
+  std::vector<ResultSet> execute(const CreateIndex& statement);
+  std::vector<ResultSet> execute(const AddConstraint& statement);
+  std::vector<ResultSet> execute(const SetIdentityInsert& statement);
+  std::vector<ResultSet> execute(const Insert& statement);
+  std::vector<ResultSet> execute(const SelectAll& statement);
+  std::vector<ResultSet> execute(const SelectCount& statement);
+  std::vector<ResultSet> execute(const ExecuteProcedure& statement);
+
+  std::vector<ResultSet> databases();
+  std::vector<ResultSet> help(const std::string& object);
+
+  void addForeignKey(RecordedTable& table, const AddConstraint& statement);
+  void insertRow(RecordedTable& table, const std::vector<const RecordedColumn*>& columns,
+                 const std::vector<Expression>& values);
+  void checkKeys(const RecordedTable& table, const std::vector<ado::Variant>& row) const;
+  // "db.dbo.t", as the server names a table in messages.
+  std::string fullName(std::string_view table) const;
+
+  RecordedDatabase& database();
+  RecordedTable* findTable(std::string_view name);
+
+  State& state_;
+  ConnectionContext& connection_;
+};
+
+}  // namespace testsupport::recorded

@@ -1,0 +1,101 @@
+#pragma once
+// The T-SQL that the recorded SQL Server understands: what the engine sends to MS SQL Server, read
+// into statements before any of them runs (a syntax error anywhere fails the whole batch, as on
+// the server).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/ado/Types.h"
+
+namespace testsupport::recorded {
+
+// A value written in a statement.
+struct Expression {
+  enum class Kind { Null, Default, Number, String, Binary, Function };
+  Kind kind = Kind::Null;
+  std::string text;       // Number: "-12.5"; String: the text; Binary: the hex digits; Function: "getdate()"
+  bool national = false;  // N'...'
+  // The default as the server stores it: "((0))", "('abc')", "(getdate())".
+  std::string storedText() const;
+};
+
+struct ColumnDefinition {
+  std::string name;
+  std::string typeName;  // "" when the definition names no type
+  std::string typeArguments;
+  std::optional<bool> nullable;
+  bool identity = false;
+  std::int64_t identitySeed = 1;
+  std::int64_t identityIncrement = 1;
+  bool unique = false;
+  bool primaryKey = false;
+  std::optional<Expression> defaultValue;
+};
+
+struct CreateDatabase {
+  std::string name;
+};
+struct UseDatabase {
+  std::string name;
+};
+struct CreateTable {
+  std::string table;
+  std::vector<ColumnDefinition> columns;
+};
+struct DropTable {
+  std::vector<std::string> tables;
+  bool ifExists = false;
+};
+struct CreateIndex {
+  std::string name;
+  std::string table;
+  bool unique = false;
+  std::vector<std::string> columns;
+};
+struct AddConstraint {
+  enum class Kind { PrimaryKey, Unique, ForeignKey };
+  Kind kind = Kind::PrimaryKey;
+  std::string table;
+  std::string name;  // "" when the server is to make one up
+  std::vector<std::string> columns;
+  std::string relatedTable;
+  std::vector<std::string> relatedColumns;  // empty: the related table's primary key
+  ado::RuleEnum deleteRule = ado::adRINone;
+  ado::RuleEnum updateRule = ado::adRINone;
+};
+struct SetIdentityInsert {
+  std::string table;
+  bool on = false;
+};
+struct Insert {
+  std::string table;
+  std::vector<std::string> columns;  // empty: every column that takes a value
+  std::vector<std::vector<Expression>> rows;
+};
+struct SelectAll {
+  std::string table;
+};
+struct SelectCount {
+  std::string table;
+  std::string alias;
+};
+struct ExecuteProcedure {
+  std::string name;
+  std::vector<std::string> arguments;
+};
+using Statement = std::variant<CreateDatabase, UseDatabase, CreateTable, DropTable, CreateIndex, AddConstraint,
+                               SetIdentityInsert, Insert, SelectAll, SelectCount, ExecuteProcedure>;
+
+// Reads a batch; throws ServerError (102 "Incorrect syntax near ...", 105 for an unclosed quote).
+std::vector<Statement> parseBatch(std::string_view text);
+
+// Reads one column definition, "[name] int identity not null" for example.
+ColumnDefinition parseColumnDefinition(std::string_view text);
+
+// Reads a stored default ("((0))", "('abc')", "(getdate())") back into its expression.
+Expression parseStoredDefault(std::string_view storedText);
+
+}  // namespace testsupport::recorded

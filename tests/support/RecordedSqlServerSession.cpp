@@ -1,0 +1,190 @@
+#include "tests/support/RecordedSqlServerSession.h"
+
+#include <algorithm>
+
+#include "platform/odbc/MsSqlColumnsRowset.h"
+
+namespace testsupport::recorded {
+
+namespace {
+
+class Results final : public ado::provider::ResultStream {
+ public:
+  explicit Results(std::vector<ResultSet> sets) : sets_(std::move(sets)) {}
+
+  const std::vector<ado::provider::FieldInfo>& fields() const override {
+    static const std::vector<ado::provider::FieldInfo> none;
+    return current_ < sets_.size() ? sets_[current_].fields : none;
+  }
+  bool fetch(std::vector<ado::Variant>& row) override {
+    if (current_ >= sets_.size() || next_ >= sets_[current_].rows.size()) return false;
+    row = sets_[current_].rows[next_++];
+    return true;
+  }
+  bool nextResult() override {
+    if (current_ < sets_.size()) ++current_;
+    next_ = 0;
+    return current_ < sets_.size();
+  }
+
+ private:
+  std::vector<ResultSet> sets_;
+  std::size_t current_ = 0;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+Session::Session(std::shared_ptr<State> state, ConnectionContext connection)
+    : state_(std::move(state)), connection_(std::move(connection)) {
+  ++state_->openConnections;
+  ++state_->connectionsOpened;
+}
+
+Session::~Session() {
+  --state_->openConnections;
+}
+
+std::unique_ptr<ado::provider::ResultStream> Session::execute(const std::string& text, ado::CommandTypeEnum kind) {
+  state_->log.push_back({connection_.database, text, kind, false});
+  const std::size_t entry = state_->log.size() - 1;
+  try {
+    return std::make_unique<Results>(run(text, kind));
+  } catch (const ado::Error&) {
+    state_->log[entry].failed = true;
+    throw;
+  }
+}
+
+std::vector<ResultSet> Session::run(const std::string& text, ado::CommandTypeEnum kind) {
+  if (const ScriptedFailure* failure = state_->scriptedFailure(ScriptedFailure::On::Statement, text)) {
+    throw scriptedError(*failure);
+  }
+  if (state_->isAccepted(text)) return {};
+  std::vector<Statement> statements;
+  try {
+    if (kind == ado::adCmdStoredProc) {
+      statements.push_back(ExecuteProcedure{text, {}});
+    } else {
+      statements = parseBatch(text);
+    }
+  } catch (const ServerError& error) {
+    throw odbc::msSqlStatementError(error.records);
+  }
+  // Like the server, a batch goes on after a statement's error and reports them all at its end.
+  Executor executor(*state_, connection_);
+  std::vector<ResultSet> results;
+  ServerError errors;
+  for (const Statement& statement : statements) {
+    try {
+      auto sets = executor.run(statement);
+      std::move(sets.begin(), sets.end(), std::back_inserter(results));
+    } catch (const ServerError& error) {
+      errors.records.insert(errors.records.end(), error.records.begin(), error.records.end());
+    }
+  }
+  if (!errors.records.empty()) throw odbc::msSqlStatementError(errors.records);
+  return results;
+}
+
+std::unique_ptr<ado::provider::ResultStream> Session::columnsSchema(const std::vector<ado::Variant>& restrictions) {
+  const auto restriction = [&](std::size_t i) {
+    return i < restrictions.size() && !restrictions[i].isEmpty() && !restrictions[i].isNull() ? restrictions[i].toText()
+                                                                                              : std::string();
+  };
+  if (const ScriptedFailure* failure = state_->scriptedFailure(ScriptedFailure::On::ColumnsRowset, restriction(2))) {
+    throw scriptedError(*failure);
+  }
+  const std::string catalogName = restriction(0).empty() ? connection_.database : restriction(0);
+  std::vector<odbc::MsSqlColumnsRowsetEntry> entries;
+  if (const RecordedDatabase* db = state_->findDatabase(catalogName)) {
+    for (const RecordedTable& table : db->tables) {
+      std::int32_t ordinal = 0;
+      for (const RecordedColumn& column : table.columns) {
+        odbc::MsSqlColumnsRowsetEntry entry{db->name, "dbo", table.name, ++ordinal, column.system, column.defaultText};
+        if (odbc::msSqlColumnsRowsetMatches(restrictions, entry)) entries.push_back(std::move(entry));
+      }
+    }
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return nameLess(a.table, b.table); });
+  ResultSet set{odbc::msSqlColumnsRowsetFields(), {}};
+  for (const auto& entry : entries) set.rows.push_back(odbc::msSqlColumnsRowsetRow(entry));
+  return std::make_unique<Results>(std::vector<ResultSet>{std::move(set)});
+}
+
+std::unique_ptr<ado::provider::TableWriter> Session::openTable(const std::string&) {
+  throw ado::Error(ado::errc::Unspecified, std::string(odbc::msSqlErrorSource),
+                   "The recorded SQL Server takes rows through INSERT statements only.");
+}
+
+std::shared_ptr<ado::provider::CatalogSource> Session::catalog() {
+  return std::make_shared<Catalog>(state_, connection_.database);
+}
+
+std::vector<ado::provider::TableEntry> Catalog::tables() {
+  if (const ScriptedFailure* failure = state_->scriptedFailure(ScriptedFailure::On::Catalog, ""))
+    throw scriptedError(*failure);
+  std::vector<ado::provider::TableEntry> result;
+  if (const RecordedDatabase* db = state_->findDatabase(database_)) {
+    for (const RecordedTable& table : db->tables) result.push_back({table.name, table.type});
+  }
+  std::sort(result.begin(), result.end(),
+            [](const auto& a, const auto& b) { return a.type != b.type ? a.type < b.type : nameLess(a.name, b.name); });
+  return result;
+}
+
+const RecordedTable* Catalog::find(const std::string& table) {
+  if (const ScriptedFailure* failure = state_->scriptedFailure(ScriptedFailure::On::Catalog, table)) {
+    throw scriptedError(*failure);
+  }
+  const RecordedTable* found = state_->findTable(database_, table);
+  if (found == nullptr) {
+    throw ado::Error(ado::errc::ItemNotFound, "ADOX.Catalog",
+                     "Item cannot be found in the collection corresponding to the requested name or ordinal.");
+  }
+  return found;
+}
+
+std::vector<ado::Column> Catalog::columns(const std::string& table) {
+  std::vector<ado::Column> result;
+  for (const RecordedColumn& column : find(table)->columns) result.push_back(odbc::msSqlCatalogColumn(column.system));
+  return result;
+}
+
+std::vector<ado::Index> Catalog::indexes(const std::string& table) {
+  std::vector<ado::Index> result;
+  for (const RecordedIndex& index : find(table)->indexes) {
+    ado::Index entry{index.name, index.primaryKey, index.unique, {}};
+    for (const std::string& column : index.columns) entry.Columns.push_back({column});
+    result.push_back(std::move(entry));
+  }
+  const auto group = [](const ado::Index& i) { return i.PrimaryKey ? 0 : i.Unique ? 1 : 2; };
+  std::sort(result.begin(), result.end(), [&](const auto& a, const auto& b) {
+    return group(a) != group(b) ? group(a) < group(b) : nameLess(a.Name, b.Name);
+  });
+  return result;
+}
+
+std::vector<ado::Key> Catalog::keys(const std::string& table) {
+  const RecordedTable* found = find(table);
+  std::vector<ado::Key> result;
+  for (const RecordedIndex& index : found->indexes) {
+    if (!index.constraint) continue;
+    ado::Key key{index.name, index.primaryKey ? ado::adKeyPrimary : ado::adKeyUnique, "", ado::adRINone, ado::adRINone,
+                 {}};
+    for (const std::string& column : index.columns) key.Columns.push_back({column, ""});
+    result.push_back(std::move(key));
+  }
+  for (const RecordedForeignKey& foreign : found->foreignKeys) {
+    ado::Key key{foreign.name, ado::adKeyForeign, foreign.relatedTable, foreign.deleteRule, foreign.updateRule, {}};
+    for (std::size_t i = 0; i < foreign.columns.size(); ++i) {
+      key.Columns.push_back({foreign.columns[i], i < foreign.relatedColumns.size() ? foreign.relatedColumns[i] : ""});
+    }
+    result.push_back(std::move(key));
+  }
+  std::sort(result.begin(), result.end(), [](const auto& a, const auto& b) { return nameLess(a.Name, b.Name); });
+  return result;
+}
+
+}  // namespace testsupport::recorded

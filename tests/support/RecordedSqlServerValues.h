@@ -1,0 +1,33 @@
+#pragma once
+// Values in the recorded SQL Server: what a statement writes, converted as the server converts it
+// into a column, and compared as its case-insensitive collation compares.
+#include <string>
+#include <string_view>
+
+#include "platform/ado/Variant.h"
+#include "tests/support/RecordedSqlServer.h"
+#include "tests/support/RecordedSqlServerParser.h"
+
+namespace testsupport::recorded {
+
+// A written value before it meets a column: numbers as Int64, Decimal or (with an exponent)
+// Double, quoted text as Text (through Windows-1252 without the N prefix), 0x... as Bytes,
+// getdate() as the current DateTime. Null and DEFAULT are not values; throws ServerError (195)
+// for a function it does not know.
+ado::Variant literalValue(const Expression& expression);
+
+// The value `column` holds for `value`, of the kind the real backend reads for its type; Null
+// stays Null. Throws ServerError with the server's number (245, 8114, 8115, 241, 242, 8152,
+// 257, 8169) when the column cannot take it.
+ado::Variant columnValue(const RecordedColumn& column, const ado::Variant& value);
+
+// Text as the server keeps it in an 8-bit column or literal: characters outside Windows-1252 become "?".
+std::string throughWindows1252(std::string_view utf8);
+
+// Equal for values the server's collation takes as equal (letter case and trailing blanks do not count).
+std::string comparisonKey(const ado::Variant& value);
+
+// A value as the server writes it in a message ("The duplicate key value is (1, abc).").
+std::string messageText(const ado::Variant& value);
+
+}  // namespace testsupport::recorded
