@@ -265,6 +265,7 @@ class RecordedSqlServer {
   std::string connectionString(std::string_view database = {}) const;
 
  private:
+  friend class RecordedSqlServerWire;
   std::shared_ptr<recorded::State> state_;
 };
 
