@@ -34,39 +34,64 @@ std::string lowered(std::string_view text) {
 // The type name when the driver gives none the table knows: from the ODBC type.
 std::string typeNameOf(std::int16_t sqlType) {
   switch (sqlType) {
-    case SQL_BIT: return "bit";
-    case SQL_TINYINT: return "tinyint";
-    case SQL_SMALLINT: return "smallint";
-    case SQL_INTEGER: return "int";
-    case SQL_BIGINT: return "bigint";
-    case SQL_REAL: return "real";
+    case SQL_BIT:
+      return "bit";
+    case SQL_TINYINT:
+      return "tinyint";
+    case SQL_SMALLINT:
+      return "smallint";
+    case SQL_INTEGER:
+      return "int";
+    case SQL_BIGINT:
+      return "bigint";
+    case SQL_REAL:
+      return "real";
     case SQL_FLOAT:
-    case SQL_DOUBLE: return "float";
-    case SQL_DECIMAL: return "decimal";
-    case SQL_NUMERIC: return "numeric";
-    case SQL_TYPE_TIMESTAMP: return "datetime";
-    case SQL_TYPE_DATE: return "date";
+    case SQL_DOUBLE:
+      return "float";
+    case SQL_DECIMAL:
+      return "decimal";
+    case SQL_NUMERIC:
+      return "numeric";
+    case SQL_TYPE_TIMESTAMP:
+      return "datetime";
+    case SQL_TYPE_DATE:
+      return "date";
     case ssTime2:
-    case SQL_TYPE_TIME: return "time";
-    case ssTimestampOffset: return "datetimeoffset";
-    case SQL_CHAR: return "char";
-    case SQL_VARCHAR: return "varchar";
-    case SQL_LONGVARCHAR: return "text";
-    case SQL_WCHAR: return "nchar";
-    case SQL_WVARCHAR: return "nvarchar";
-    case SQL_WLONGVARCHAR: return "ntext";
-    case ssXml: return "xml";
-    case SQL_BINARY: return "binary";
-    case SQL_GUID: return "uniqueidentifier";
-    case ssVariant: return "sql_variant";
-    case SQL_LONGVARBINARY: return "image";
-    default: return "varbinary";  // SQL_VARBINARY, and the CLR types (ssUdt), which come as bytes
+    case SQL_TYPE_TIME:
+      return "time";
+    case ssTimestampOffset:
+      return "datetimeoffset";
+    case SQL_CHAR:
+      return "char";
+    case SQL_VARCHAR:
+      return "varchar";
+    case SQL_LONGVARCHAR:
+      return "text";
+    case SQL_WCHAR:
+      return "nchar";
+    case SQL_WVARCHAR:
+      return "nvarchar";
+    case SQL_WLONGVARCHAR:
+      return "ntext";
+    case ssXml:
+      return "xml";
+    case SQL_BINARY:
+      return "binary";
+    case SQL_GUID:
+      return "uniqueidentifier";
+    case ssVariant:
+      return "sql_variant";
+    case SQL_LONGVARBINARY:
+      return "image";
+    default:
+      return "varbinary";  // SQL_VARBINARY, and the CLR types (ssUdt), which come as bytes
   }
 }
 
 bool isLongType(std::int16_t sqlType) {
-  return sqlType == SQL_LONGVARCHAR || sqlType == SQL_WLONGVARCHAR || sqlType == SQL_LONGVARBINARY || sqlType == ssXml ||
-         sqlType == ssUdt;
+  return sqlType == SQL_LONGVARCHAR || sqlType == SQL_WLONGVARCHAR || sqlType == SQL_LONGVARBINARY ||
+         sqlType == ssXml || sqlType == ssUdt;
 }
 
 // The system view's description of a result column, from what the driver says of it.
@@ -98,15 +123,24 @@ MsSqlSystemColumn systemColumn(const ColumnDescription& column) {
 ValueReading readingOf(const std::string& typeName) {
   if (typeName == "uniqueidentifier") return ValueReading::Guid;
   switch (msSqlValueKind(typeName)) {
-    case ado::Variant::Kind::Boolean: return ValueReading::Boolean;
-    case ado::Variant::Kind::Int64: return ValueReading::Integer;
-    case ado::Variant::Kind::Single: return ValueReading::Single;
-    case ado::Variant::Kind::Double: return ValueReading::Double;
-    case ado::Variant::Kind::Decimal: return ValueReading::Decimal;
-    case ado::Variant::Kind::Currency: return ValueReading::Currency;
-    case ado::Variant::Kind::DateTime: return ValueReading::DateTime;
-    case ado::Variant::Kind::Binary: return ValueReading::Binary;
-    default: return ValueReading::Text;
+    case ado::Variant::Kind::Boolean:
+      return ValueReading::Boolean;
+    case ado::Variant::Kind::Int64:
+      return ValueReading::Integer;
+    case ado::Variant::Kind::Single:
+      return ValueReading::Single;
+    case ado::Variant::Kind::Double:
+      return ValueReading::Double;
+    case ado::Variant::Kind::Decimal:
+      return ValueReading::Decimal;
+    case ado::Variant::Kind::Currency:
+      return ValueReading::Currency;
+    case ado::Variant::Kind::DateTime:
+      return ValueReading::DateTime;
+    case ado::Variant::Kind::Binary:
+      return ValueReading::Binary;
+    default:
+      return ValueReading::Text;
   }
 }
 
@@ -116,9 +150,13 @@ std::string MsSqlBackend::connectionString(const ado::ConnectionProperties& prop
   return msSqlOdbcConnectionString(properties, settings_);
 }
 
-ado::Error MsSqlBackend::connectFailure(const Diagnostics& records) const { return msSqlConnectError(records); }
+ado::Error MsSqlBackend::connectFailure(const Diagnostics& records) const {
+  return msSqlConnectError(records);
+}
 
-ado::Error MsSqlBackend::statementFailure(const Diagnostics& records) const { return msSqlStatementError(records); }
+ado::Error MsSqlBackend::statementFailure(const Diagnostics& records) const {
+  return msSqlStatementError(records);
+}
 
 ColumnReading MsSqlBackend::describe(const ColumnDescription& column) const {
   const MsSqlSystemColumn system = systemColumn(column);

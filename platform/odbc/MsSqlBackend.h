@@ -20,8 +20,8 @@ class MsSqlBackend final : public Backend {
   std::optional<int> queryTimeoutSeconds() const override { return 30; }
 
   std::shared_ptr<ado::provider::CatalogSource> catalog(const std::shared_ptr<ConnectionPool>& pool) const override;
-  std::unique_ptr<ado::provider::ResultStream> columnsSchema(const std::shared_ptr<ConnectionPool>& pool,
-                                                             const std::vector<ado::Variant>& restrictions) const override;
+  std::unique_ptr<ado::provider::ResultStream> columnsSchema(
+      const std::shared_ptr<ConnectionPool>& pool, const std::vector<ado::Variant>& restrictions) const override;
   // The engine sends rows to MS SQL Server as INSERT statements; tables are not opened for them.
   std::unique_ptr<ado::provider::TableWriter> openTable(const std::shared_ptr<ConnectionPool>& pool,
                                                         const std::string& source) const override;

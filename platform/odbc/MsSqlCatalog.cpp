@@ -21,10 +21,13 @@ Rows allRows(ConnectionPool& pool, const std::string& text, const std::vector<ad
   return rows;
 }
 
-std::string textOf(const ado::Variant& value) { return value.isNull() ? std::string() : value.toText(); }
+std::string textOf(const ado::Variant& value) {
+  return value.isNull() ? std::string() : value.toText();
+}
 
 std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
@@ -73,17 +76,17 @@ std::vector<ado::Column> MsSqlCatalog::columns(const std::string& table) {
 }
 
 std::vector<ado::Index> MsSqlCatalog::indexes(const std::string& table) {
-  const Rows rows = allRows(
-      *pool_,
-      std::string("select i.name, i.is_primary_key, i.is_unique, c.name from sys.indexes i"
-                  " join sys.objects o on o.object_id = i.object_id"
-                  " join sys.index_columns ic on ic.object_id = i.object_id and ic.index_id = i.index_id"
-                  " join sys.columns c on c.object_id = ic.object_id and c.column_id = ic.column_id where") +
-          ofTheTable +
-          " and i.type in (1, 2) and i.is_hypothetical = 0 and ic.is_included_column = 0"
-          " order by case when i.is_primary_key = 1 then 0 when i.is_unique = 1 then 1 else 2 end, i.name,"
-          " ic.key_ordinal",
-      {ado::Variant::fromText(table)});
+  const Rows rows =
+      allRows(*pool_,
+              std::string("select i.name, i.is_primary_key, i.is_unique, c.name from sys.indexes i"
+                          " join sys.objects o on o.object_id = i.object_id"
+                          " join sys.index_columns ic on ic.object_id = i.object_id and ic.index_id = i.index_id"
+                          " join sys.columns c on c.object_id = ic.object_id and c.column_id = ic.column_id where") +
+                  ofTheTable +
+                  " and i.type in (1, 2) and i.is_hypothetical = 0 and ic.is_included_column = 0"
+                  " order by case when i.is_primary_key = 1 then 0 when i.is_unique = 1 then 1 else 2 end, i.name,"
+                  " ic.key_ordinal",
+              {ado::Variant::fromText(table)});
   std::vector<ado::Index> indexes;
   for (const auto& row : rows) {
     const std::string name = textOf(row[0]);
@@ -119,8 +122,12 @@ std::vector<ado::Key> MsSqlCatalog::keys(const std::string& table) {
   for (const auto& row : rows) {
     const std::string keyName = textOf(row[0]);
     if (keys.empty() || keys.back().Name != keyName) {
-      keys.push_back({keyName, static_cast<ado::KeyTypeEnum>(row[1].toInt64()), textOf(row[2]),
-                      static_cast<ado::RuleEnum>(row[3].toInt64()), static_cast<ado::RuleEnum>(row[4].toInt64()), {}});
+      keys.push_back({keyName,
+                      static_cast<ado::KeyTypeEnum>(row[1].toInt64()),
+                      textOf(row[2]),
+                      static_cast<ado::RuleEnum>(row[3].toInt64()),
+                      static_cast<ado::RuleEnum>(row[4].toInt64()),
+                      {}});
     }
     keys.back().Columns.push_back({textOf(row[5]), textOf(row[6])});
   }
@@ -148,7 +155,8 @@ std::unique_ptr<ado::provider::ResultStream> msSqlColumnsSchema(ConnectionPool& 
   text += " order by o.name, c.column_id";
 
   auto map = [](const std::vector<ado::Variant>& in, std::vector<ado::Variant>& out) {
-    MsSqlColumnsRowsetEntry entry{textOf(in[0]), textOf(in[1]), textOf(in[2]), static_cast<std::int32_t>(in[3].toInt64()),
+    MsSqlColumnsRowsetEntry entry{textOf(in[0]),       textOf(in[1]),
+                                  textOf(in[2]),       static_cast<std::int32_t>(in[3].toInt64()),
                                   systemColumn(in, 5), std::nullopt};
     if (!in[4].isNull()) entry.defaultText = in[4].toText();
     out = msSqlColumnsRowsetRow(entry);

@@ -15,9 +15,9 @@ class MsSqlCatalog final : public ado::provider::CatalogSource {
 
   // "TABLE", "VIEW" or "SYSTEM TABLE" (shipped with the server), by type, then name.
   std::vector<ado::provider::TableEntry> tables() override;
-  std::vector<ado::Column> columns(const std::string& table) override;     // by column_id
-  std::vector<ado::Index> indexes(const std::string& table) override;      // primary key, unique, the rest; by name
-  std::vector<ado::Key> keys(const std::string& table) override;           // primary, unique and foreign; by name
+  std::vector<ado::Column> columns(const std::string& table) override;  // by column_id
+  std::vector<ado::Index> indexes(const std::string& table) override;   // primary key, unique, the rest; by name
+  std::vector<ado::Key> keys(const std::string& table) override;        // primary, unique and foreign; by name
 
  private:
   std::shared_ptr<ConnectionPool> pool_;

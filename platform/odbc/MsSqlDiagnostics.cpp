@@ -34,11 +34,16 @@ std::int32_t connectNative(std::int32_t native) {
 // missing database (4060) comes after the refused login (18456) that the server sends with it.
 int connectRank(const Diagnostic& record) {
   switch (record.nativeError) {
-    case 4060: return 0;
-    case 18452: return 1;
-    case 18456: return 2;
-    case 0: return 5;
-    default: return isInformation(record) ? 4 : 3;
+    case 4060:
+      return 0;
+    case 18452:
+      return 1;
+    case 18456:
+      return 2;
+    case 0:
+      return 5;
+    default:
+      return isInformation(record) ? 4 : 3;
   }
 }
 
@@ -77,9 +82,8 @@ ado::ErrorList msSqlConnectErrors(const Diagnostics& records) {
       rest.push_back(&record);
     }
   }
-  const auto reason = std::min_element(rest.begin(), rest.end(), [](const auto* a, const auto* b) {
-    return connectRank(*a) < connectRank(*b);
-  });
+  const auto reason = std::min_element(rest.begin(), rest.end(),
+                                       [](const auto* a, const auto* b) { return connectRank(*a) < connectRank(*b); });
 
   static const Diagnostic unableToConnect{"08001", 0, "Unable to connect to data source"};
   const Diagnostic& first = general != nullptr ? *general : unableToConnect;

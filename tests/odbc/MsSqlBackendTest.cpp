@@ -7,8 +7,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <functional>
-
 #include "platform/ado/Catalog.h"
 #include "platform/ado/Connection.h"
 #include "platform/odbc/Backends.h"
@@ -25,16 +23,6 @@ void PrintTo(const Variant& value, std::ostream* out) {
 namespace {
 
 using testing::ElementsAre;
-
-ado::Error failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const ado::Error& error) {
-    return error;
-  }
-  ADD_FAILURE() << "no failure";
-  return ado::Error(0, "", "");
-}
 
 // A local port that nothing listens on.
 int closedPort() {
@@ -65,7 +53,7 @@ TEST_F(MsSqlBackendTest, AClosedPortFailsWithSeventeenWhereTheMsSqlSideReadsIt) 
   ado::Connection connection;
   connection.setConnectionString("Provider=SQLOLEDB.1;Password=x;User ID=sa;Data Source=127.0.0.1;port=" +
                                  std::to_string(closedPort()));
-  const ado::Error error = failureOf([&] { connection.Open(); });
+  const ado::Error error = testsupport::failureOf([&] { connection.Open(); });
   EXPECT_EQ(error.Number(), ado::errc::Unspecified);
   ASSERT_GE(connection.Errors().size(), 2u);
   EXPECT_EQ(connection.Errors()[1].NativeError, 17);
@@ -82,14 +70,14 @@ class MsSqlWireTest : public MsSqlBackendTest {
 };
 
 TEST_F(MsSqlWireTest, ARefusedLoginAndAMissingDatabaseGiveTheServersNumberAtIndexOne) {
-  const std::string wrongPassword = "Provider=SQLOLEDB.1;Password=wrong;User ID=sa;Data Source=127.0.0.1;port=" +
-                                    std::to_string(wire.port());
+  const std::string wrongPassword =
+      "Provider=SQLOLEDB.1;Password=wrong;User ID=sa;Data Source=127.0.0.1;port=" + std::to_string(wire.port());
   const std::pair<std::string, std::int32_t> cases[] = {{wrongPassword, 18456},
                                                         {wire.connectionString("Nowhere"), 4060}};
   for (const auto& [text, native] : cases) {
     ado::Connection connection;
     connection.setConnectionString(text);
-    const ado::Error error = failureOf([&] { connection.Open(); });
+    const ado::Error error = testsupport::failureOf([&] { connection.Open(); });
     EXPECT_EQ(error.Number(), ado::errc::Unspecified);
     ASSERT_GE(connection.Errors().size(), 2u) << native;
     EXPECT_EQ(connection.Errors()[1].NativeError, native);
@@ -108,6 +96,80 @@ TEST_F(MsSqlWireTest, ValuesWithSeparatorsAndBracesReachTheServerUnchanged) {
   EXPECT_EQ(wire.logins()[0].password, password);
   EXPECT_EQ(wire.logins()[0].database, "Shop");
   EXPECT_EQ(wire.logins()[0].tdsVersion, 0x74000004u);
+}
+
+TEST_F(MsSqlWireTest, StatementErrorsCarryTheAdoNumberOfTheirSqlState) {
+  server.database("Shop").table("t").column("id", "int not null").primaryKey("PK_t", {"id"}).row({1});
+  ado::Connection connection = connect(wire.connectionString("Shop"));
+  const struct {
+    std::string statement;
+    std::int32_t number;
+    std::int32_t native;
+  } cases[] = {
+      {"INSERT INTO [t] ([id])  VALUES(1)", ado::errc::IntegrityViolation, 2627},
+      {"INSERT INTO [t] ([id])  VALUES(NULL)", ado::errc::IntegrityViolation, 515},
+      {"Create Table [t]([x] int)", ado::errc::ErrorsInCommand, 2714},
+      {"drop table  [gone]", ado::errc::ErrorsInCommand, 3701},
+      {"INSERT INTO [t] ([id])  VALUES(2, , 3)", ado::errc::ErrorsInCommand, 102},
+  };
+  for (const auto& c : cases) {
+    const ado::Error error = testsupport::failureOf([&] { connection.Execute(c.statement); });
+    EXPECT_EQ(error.Number(), c.number) << c.statement;
+    ASSERT_FALSE(connection.Errors().empty());
+    EXPECT_EQ(connection.Errors()[0].NativeError, c.native) << c.statement;
+    EXPECT_EQ(connection.Errors()[0].Number, c.number) << c.statement;
+  }
+  EXPECT_EQ(connection.Errors().size(), 1u);
+  testsupport::failureOf([&] { connection.Execute("INSERT INTO [t] ([id])  VALUES(1)"); });
+  EXPECT_THAT(
+      connection.Errors(),
+      ElementsAre(ado::ErrorEntry{ado::errc::IntegrityViolation, 2627,
+                                  "Violation of PRIMARY KEY constraint 'PK_t'. Cannot insert duplicate key in "
+                                  "object 'dbo.t'. The duplicate key value is (1).",
+                                  "23000"},
+                  ado::ErrorEntry{ado::errc::IntegrityViolation, 3621, "The statement has been terminated.", "01000"}));
+}
+
+TEST_F(MsSqlWireTest, StoredProceduresAndSpHelpsResultSetsComeThroughTheDriver) {
+  server.database("Shop").table("t").column("id", "int identity").column("name", "nvarchar(10)");
+  ado::Connection connection = connect(wire.connectionString("Shop"));
+  ado::Command command;
+  command.setActiveConnection(connection);
+  command.setCommandText("sp_databases");
+  command.setCommandType(ado::adCmdStoredProc);
+  ado::Recordset databases = command.Execute();
+  std::vector<std::string> names;
+  for (; !databases.IsEOF(); databases.MoveNext())
+    names.push_back(databases.Fields()["Database_Name"].Value().toText());
+  EXPECT_THAT(names, ElementsAre("master", "model", "msdb", "Shop", "tempdb"));
+
+  ado::Recordset help = connection.Execute("sp_help [t]");
+  ASSERT_TRUE(help.NextRecordset());
+  ASSERT_TRUE(help.NextRecordset());
+  EXPECT_EQ(help.Fields()[0].Name(), "Identity");
+  EXPECT_EQ(help.Fields()[0].Value(), ado::Variant::fromText("id"));
+  while (help.NextRecordset()) {
+  }
+  EXPECT_FALSE(help.IsOpen());
+}
+
+TEST_F(MsSqlWireTest, ATablesRowsAreReadWhileOtherStatementsRunOnTheSameConnection) {
+  auto source = server.database("Shop").table("source").column("id", "int");
+  for (int i = 1; i <= 3; ++i) source.row({i});
+  server.database("Shop").table("copy").column("id", "int identity").column("note", "varchar(10)");
+
+  ado::Connection connection = connect(wire.connectionString("Shop"));
+  ado::Recordset rows = connection.Execute("select * from [source]");
+  for (; !rows.IsEOF(); rows.MoveNext()) {
+    const std::string id = rows.Fields()[0].Value().toText();
+    connection.Execute("set identity_insert [copy] On;INSERT INTO [copy] ([id], [note])  VALUES(" + id + ", 'row " +
+                       id + "')");
+    connection.Execute("set identity_insert [copy] Off;");
+  }
+  EXPECT_EQ(server.table("Shop", "copy").rows.size(), 3u);
+  EXPECT_EQ(server.table("Shop", "copy").rows[2][1], ado::Variant::fromText("row 3"));
+  EXPECT_EQ(wire.logins().size(), 2u) << "the inserts take a second connection while the rows are read";
+  connection.Close();
 }
 
 class MsSqlTypesOverTheWireTest : public MsSqlWireTest, public testing::WithParamInterface<bool> {};

@@ -1,5 +1,7 @@
 #include "tests/support/RecordedSqlServer.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -267,6 +269,16 @@ std::string RecordedSqlServer::connectionString(std::string_view database) const
                      ";Data Source=" + ado::connectionValue(state_->host) + ";port=" + std::to_string(state_->port);
   if (!database.empty()) text += ";Database=" + ado::connectionValue(database);
   return text;
+}
+
+ado::Error failureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const ado::Error& error) {
+    return error;
+  }
+  ADD_FAILURE() << "no failure";
+  return ado::Error(0, "", "");
 }
 
 }  // namespace testsupport

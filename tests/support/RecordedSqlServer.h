@@ -58,6 +58,7 @@
 // One server serves any number of connections; it is test support only and single-threaded.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -268,5 +269,8 @@ class RecordedSqlServer {
   friend class RecordedSqlServerWire;
   std::shared_ptr<recorded::State> state_;
 };
+
+// The ado::Error that `action` throws; a test failure (and an empty error) when it throws none.
+ado::Error failureOf(const std::function<void()>& action);
 
 }  // namespace testsupport

@@ -155,7 +155,8 @@ class Parser {
     SetOption result{name()};
     while (acceptSymbol(",")) name();
     const Token value = next();
-    if (value.kind != Token::Kind::Word && value.kind != Token::Kind::Number && value.kind != Token::Kind::String) fail();
+    if (value.kind != Token::Kind::Word && value.kind != Token::Kind::Number && value.kind != Token::Kind::String)
+      fail();
     return result;
   }
 

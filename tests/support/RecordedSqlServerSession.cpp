@@ -73,8 +73,7 @@ std::unique_ptr<Session> connect(const std::shared_ptr<State>& state, const ado:
     if (error != std::errc() || end != portText.data() + portText.size()) port = -1;
   }
   if (!sameName(host, state->host) || port != state->port) {
-    refuse({diagnostic("08S01", 20009,
-                                 "Unable to connect: Adaptive Server is unavailable or does not exist")});
+    refuse({diagnostic("08S01", 20009, "Unable to connect: Adaptive Server is unavailable or does not exist")});
   }
 
   ConnectionContext connection;
@@ -82,8 +81,8 @@ std::unique_ptr<Session> connect(const std::shared_ptr<State>& state, const ado:
   if (sameName(security, "SSPI") || sameName(security, "true") || sameName(security, "yes")) {
     if (!state->trustsWindowsLogins) {
       refuse({diagnostic("42000", 18452,
-                                   "Login failed. The login is from an untrusted domain and cannot be "
-                                   "used with Windows authentication.")});
+                         "Login failed. The login is from an untrusted domain and cannot be "
+                         "used with Windows authentication.")});
     }
     connection.login = {"TABLORA\\tester", "", "master", true};
   } else {

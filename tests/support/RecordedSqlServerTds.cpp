@@ -59,16 +59,24 @@ enum Type : std::uint8_t {
 // The fixed-length form of a NOT NULL column's type, or the type itself.
 Type fixedForm(Type type, std::int32_t length) {
   switch (type) {
-    case BitN: return Bit;
-    case IntN: return length == 1 ? Int1 : length == 2 ? Int2 : length == 4 ? Int4 : Int8;
-    case FloatN: return length == 4 ? Float4 : Float8;
-    case MoneyN: return length == 4 ? Money4 : Money;
-    case DateTimeN: return length == 4 ? DateTime4 : DateTime;
-    default: return type;
+    case BitN:
+      return Bit;
+    case IntN:
+      return length == 1 ? Int1 : length == 2 ? Int2 : length == 4 ? Int4 : Int8;
+    case FloatN:
+      return length == 4 ? Float4 : Float8;
+    case MoneyN:
+      return length == 4 ? Money4 : Money;
+    case DateTimeN:
+      return length == 4 ? DateTime4 : DateTime;
+    default:
+      return type;
   }
 }
 
-bool isFixedForm(Type type) { return (type >= Int1 && type <= Float8) || type == Money4 || type == Int8; }
+bool isFixedForm(Type type) {
+  return (type >= Int1 && type <= Float8) || type == Money4 || type == Int8;
+}
 
 Type variableForm(const std::string& name) {
   if (name == "bit") return BitN;
@@ -107,15 +115,21 @@ Type lengthForm(Type type) {
     case Int1:
     case Int2:
     case Int4:
-    case Int8: return IntN;
-    case Bit: return BitN;
+    case Int8:
+      return IntN;
+    case Bit:
+      return BitN;
     case Float4:
-    case Float8: return FloatN;
+    case Float8:
+      return FloatN;
     case Money4:
-    case Money: return MoneyN;
+    case Money:
+      return MoneyN;
     case DateTime4:
-    case DateTime: return DateTimeN;
-    default: return type;
+    case DateTime:
+      return DateTimeN;
+    default:
+      return type;
   }
 }
 
@@ -126,13 +140,14 @@ std::int64_t daysFromCivil(int year, int month, int day) {
   year -= month <= 2;
   const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
   const auto yearOfEra = static_cast<unsigned>(year - era * 400);
-  const unsigned dayOfYear = (153 * static_cast<unsigned>(month + (month > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(day) - 1;
+  const unsigned dayOfYear =
+      (153 * static_cast<unsigned>(month + (month > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(day) - 1;
   const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
   return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
 }
 
 struct Moment {
-  std::int64_t days = 0;  // since 0001-01-01
+  std::int64_t days = 0;         // since 0001-01-01
   std::int64_t nanoseconds = 0;  // of the day
   int offsetMinutes = 0;
 };
@@ -140,7 +155,8 @@ struct Moment {
 Moment momentOf(const ado::Variant& value) {
   std::string text = value.kind() == ado::Variant::Kind::DateTime ? value.get<ado::DateTime>()->text() : value.toText();
   Moment moment;
-  if (text.size() > 6 && (text[text.size() - 6] == '+' || text[text.size() - 6] == '-') && text[text.size() - 3] == ':') {
+  if (text.size() > 6 && (text[text.size() - 6] == '+' || text[text.size() - 6] == '-') &&
+      text[text.size() - 3] == ':') {
     const int hours = std::stoi(text.substr(text.size() - 5, 2));
     const int minutes = std::stoi(text.substr(text.size() - 2, 2));
     moment.offsetMinutes = (text[text.size() - 6] == '-' ? -1 : 1) * (hours * 60 + minutes);
@@ -152,7 +168,9 @@ Moment momentOf(const ado::Variant& value) {
   return moment;
 }
 
-int timeLength(int scale) { return scale <= 2 ? 3 : scale <= 4 ? 4 : 5; }
+int timeLength(int scale) {
+  return scale <= 2 ? 3 : scale <= 4 ? 4 : 5;
+}
 
 void writeLittleEndian(TdsWriter& out, std::uint64_t value, int length) {
   for (int i = 0; i < length; ++i) out.byte(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -283,9 +301,10 @@ void writeValue(TdsWriter& out, const odbc::MsSqlSystemColumn& column, const ado
   // Values of the fixed-length forms go without their length.
   TdsWriter scratch;
   if (isFixedForm(wireType)) {
-    writeValue(scratch, odbc::MsSqlSystemColumn{column.name, column.typeName, column.maxLength, column.precision,
-                                               column.scale, true},
-               value);
+    writeValue(
+        scratch,
+        odbc::MsSqlSystemColumn{column.name, column.typeName, column.maxLength, column.precision, column.scale, true},
+        value);
     out.bytes(scratch.data().data() + 1, scratch.size() - 1);
     return;
   }
@@ -445,7 +464,8 @@ void writeValue(TdsWriter& out, const odbc::MsSqlSystemColumn& column, const ado
         if (std::isxdigit(static_cast<unsigned char>(c))) hex += c;
       }
       std::array<std::uint8_t, 16> bytes{};
-      for (std::size_t i = 0; i < 16; ++i) bytes[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
+      for (std::size_t i = 0; i < 16; ++i)
+        bytes[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
       static constexpr std::array<int, 16> order{3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
       out.byte(16);
       for (const int i : order) out.byte(bytes[static_cast<std::size_t>(i)]);
@@ -458,9 +478,15 @@ void writeValue(TdsWriter& out, const odbc::MsSqlSystemColumn& column, const ado
 
 }  // namespace
 
-void TdsWriter::u16(std::uint16_t value) { writeLittleEndian(*this, value, 2); }
-void TdsWriter::u32(std::uint32_t value) { writeLittleEndian(*this, value, 4); }
-void TdsWriter::u64(std::uint64_t value) { writeLittleEndian(*this, value, 8); }
+void TdsWriter::u16(std::uint16_t value) {
+  writeLittleEndian(*this, value, 2);
+}
+void TdsWriter::u32(std::uint32_t value) {
+  writeLittleEndian(*this, value, 4);
+}
+void TdsWriter::u64(std::uint64_t value) {
+  writeLittleEndian(*this, value, 8);
+}
 
 void TdsWriter::bytes(const void* data, std::size_t size) {
   const auto* begin = static_cast<const std::uint8_t*>(data);
@@ -492,7 +518,8 @@ void writeColumns(TdsWriter& out, const std::vector<odbc::MsSqlSystemColumn>& co
   }
 }
 
-void writeRow(TdsWriter& out, const std::vector<odbc::MsSqlSystemColumn>& columns, const std::vector<ado::Variant>& row) {
+void writeRow(TdsWriter& out, const std::vector<odbc::MsSqlSystemColumn>& columns,
+              const std::vector<ado::Variant>& row) {
   out.byte(0xD1);
   for (std::size_t i = 0; i < columns.size(); ++i) writeValue(out, columns[i], row[i]);
 }
@@ -544,7 +571,7 @@ void writeLoginAccepted(TdsWriter& out, std::string_view database) {
   environmentChange(7, collationChange);
 
   TdsWriter acknowledgement;
-  acknowledgement.byte(1);  // the SQL interface
+  acknowledgement.byte(1);     // the SQL interface
   acknowledgement.byte(0x74);  // TDS 7.4, written high byte first
   acknowledgement.byte(0x00);
   acknowledgement.byte(0x00);

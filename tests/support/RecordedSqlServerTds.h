@@ -36,7 +36,8 @@ class TdsWriter {
 // COLMETADATA for a result's columns.
 void writeColumns(TdsWriter& out, const std::vector<odbc::MsSqlSystemColumn>& columns);
 // ROW: one value per column, of the kinds the recorded server holds.
-void writeRow(TdsWriter& out, const std::vector<odbc::MsSqlSystemColumn>& columns, const std::vector<ado::Variant>& row);
+void writeRow(TdsWriter& out, const std::vector<odbc::MsSqlSystemColumn>& columns,
+              const std::vector<ado::Variant>& row);
 
 // DONE (or DONEPROC) with its status bits.
 inline constexpr std::uint16_t doneMore = 0x0001;

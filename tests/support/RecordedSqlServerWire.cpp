@@ -21,7 +21,14 @@ namespace {
 
 using recorded::TdsWriter;
 
-enum PacketType : std::uint8_t { SqlBatch = 0x01, Rpc = 0x03, Reply = 0x04, Attention = 0x06, Login7 = 0x10, PreLogin = 0x12 };
+enum PacketType : std::uint8_t {
+  SqlBatch = 0x01,
+  Rpc = 0x03,
+  Reply = 0x04,
+  Attention = 0x06,
+  Login7 = 0x10,
+  PreLogin = 0x12
+};
 constexpr std::size_t packetSize = 4096;
 constexpr std::size_t headerSize = 8;
 
@@ -62,9 +69,14 @@ void send(int socket, const std::vector<std::uint8_t>& payload) {
   do {
     const std::size_t chunk = std::min(packetSize - headerSize, payload.size() - offset);
     const bool last = offset + chunk == payload.size();
-    std::vector<std::uint8_t> packet{Reply, static_cast<std::uint8_t>(last ? 0x01 : 0x00),
+    std::vector<std::uint8_t> packet{Reply,
+                                     static_cast<std::uint8_t>(last ? 0x01 : 0x00),
                                      static_cast<std::uint8_t>((chunk + headerSize) >> 8),
-                                     static_cast<std::uint8_t>(chunk + headerSize), 0, 0, packetNumber++, 0};
+                                     static_cast<std::uint8_t>(chunk + headerSize),
+                                     0,
+                                     0,
+                                     packetNumber++,
+                                     0};
     packet.insert(packet.end(), payload.begin() + static_cast<std::ptrdiff_t>(offset),
                   payload.begin() + static_cast<std::ptrdiff_t>(offset + chunk));
     for (std::size_t sent = 0; sent < packet.size();) {
@@ -119,7 +131,9 @@ std::vector<std::uint8_t> preLoginReply() {
   return {0x00, 0x00, 0x0B, 0x00, 0x06, 0x01, 0x00, 0x11, 0x00, 0x01, 0xFF, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02};
 }
 
-std::uint8_t loginSeverity(std::int32_t native) { return native == 4060 ? 11 : 14; }
+std::uint8_t loginSeverity(std::int32_t native) {
+  return native == 4060 ? 11 : 14;
+}
 
 }  // namespace
 
@@ -180,7 +194,8 @@ struct RecordedSqlServerWire::Listener {
     const Login login = readLogin(payload);
     logins.push_back(login);
     std::string text = "Data Source=" + ado::connectionValue(state->host) + ";port=" + std::to_string(state->port) +
-                       ";User ID=" + ado::connectionValue(login.user) + ";Password=" + ado::connectionValue(login.password);
+                       ";User ID=" + ado::connectionValue(login.user) +
+                       ";Password=" + ado::connectionValue(login.password);
     if (!login.database.empty()) text += ";Database=" + ado::connectionValue(login.database);
     try {
       session = recorded::connect(state, ado::ConnectionProperties::parse(text));
@@ -189,7 +204,8 @@ struct RecordedSqlServerWire::Listener {
     } catch (const ado::Error& error) {
       // FreeTDS adds the general "Unable to connect to data source" itself.
       for (const auto& entry : error.ProviderErrors()) {
-        if (entry.NativeError != 0) recorded::writeMessage(reply, entry.NativeError, loginSeverity(entry.NativeError), entry.Description);
+        if (entry.NativeError != 0)
+          recorded::writeMessage(reply, entry.NativeError, loginSeverity(entry.NativeError), entry.Description);
       }
       recorded::writeDone(reply, recorded::doneError);
       return false;
@@ -261,13 +277,16 @@ RecordedSqlServerWire::~RecordedSqlServerWire() {
   for (const int client : listener_->clients) ::close(client);
 }
 
-int RecordedSqlServerWire::port() const noexcept { return listener_->port; }
+int RecordedSqlServerWire::port() const noexcept {
+  return listener_->port;
+}
 
 std::string RecordedSqlServerWire::connectionString(std::string_view database) const {
   const std::lock_guard lock(listener_->mutex);
   const RecordedLogin& login = listener_->state->logins.front();
   std::string text = "Provider=SQLOLEDB.1;Password=" + ado::connectionValue(login.password) +
-                     ";User ID=" + ado::connectionValue(login.user) + ";Data Source=127.0.0.1;port=" + std::to_string(port());
+                     ";User ID=" + ado::connectionValue(login.user) +
+                     ";Data Source=127.0.0.1;port=" + std::to_string(port());
   if (!database.empty()) text += ";Database=" + ado::connectionValue(database);
   return text;
 }
