@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/HexCode.h"
 #include "engine/MsSqlValueText.h"
 #include "engine/StrForm.h"
 #include "platform/ado/Error.h"

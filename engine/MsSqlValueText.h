@@ -29,7 +29,4 @@ std::string Quote(std::string_view text);
 // The braced GUID text as "0x" and its 32 hex digits in text order; "0x00" for any other length.
 std::string HexCodeGUID(std::string_view text);
 
-// "0x" and two upper-case hex digits per byte.
-std::string HexCode(const ado::Bytes& bytedata);
-
 }  // namespace engine::mssql

@@ -104,12 +104,6 @@ TEST(Quote, EscapesBackslashesThenQuotesThenApostrophes) {
   EXPECT_EQ(Quote(""), "");
 }
 
-TEST(HexCode, WritesTwoUpperCaseDigitsPerByte) {
-  using engine::mssql::HexCode;
-  EXPECT_EQ(HexCode({0, 10, 255}), "0x000AFF");
-  EXPECT_EQ(HexCode({}), "0x");
-}
-
 TEST(HexCodeGUID, TakesTheDigitsOfTheBracedFormInTextOrder) {
   using engine::mssql::HexCodeGUID;
   EXPECT_EQ(HexCodeGUID("{6f9619ff-8B86-D011-B42D-00C04FC964FF}"), "0x6f9619ff8B86D011B42D00C04FC964FF");

@@ -1,0 +1,162 @@
+#include "engine/MsSqlRowCopy.h"
+
+#include <limits>
+
+#include "engine/Identifiers.h"
+#include "engine/MsSqlFailureRules.h"
+#include "engine/MsSqlValueText.h"
+#include "engine/Trap.h"
+#include "engine/Windows1252.h"
+
+namespace engine::mssql {
+
+namespace {
+
+constexpr std::int64_t pieceSize = 1000;
+
+bool isBinary(ado::DataTypeEnum type) {
+  return type == ado::adLongVarBinary || type == ado::adBinary || type == ado::adVarBinary;
+}
+
+class RowCopy {
+ public:
+  RowCopy(const ado::Table& tabSrc, ado::Connection& conSrc, ado::Connection& conDest, const ColumnInfoList& columns,
+          std::int16_t convertMode, bool replaceSpaces, TransferEvents& events)
+      : tabSrc_(tabSrc),
+        conSrc_(conSrc),
+        conDest_(conDest),
+        columns_(columns),
+        convertMode_(convertMode),
+        replaceSpaces_(replaceSpaces),
+        events_(events),
+        DestTableName(blanksReplaced(tabSrc.Name(), replaceSpaces)) {}
+
+  void run() {
+    if (const auto failure = trapped([&] { open(); })) return end(*failure);
+    for (;;) {
+      bool atEnd = false;
+      if (const auto failure = trapped([&] { atEnd = SourceRecordset.IsEOF(); })) return end(*failure);
+      if (atEnd) break;
+      if (!copyRow()) return;
+      // A source that cannot move on would repeat its row without end.
+      if (const auto failure = trapped([&] { SourceRecordset.MoveNext(); })) return end(*failure);
+      events_.TableRecordConverted();
+    }
+    if (const auto failure = trapped([&] {
+          DestinationRecordset.Close();
+          SourceRecordset.Close();
+        }))
+      end(*failure);
+  }
+
+ private:
+  void open() {
+    SourceRecordset.setCursorLocation(ado::adUseClient);
+    SourceRecordset.Open("select * from " + msSqlName(tabSrc_.Name()), conSrc_, ado::adOpenKeyset,
+                         ado::adLockOptimistic, ado::adCmdUnspecified);
+    fieldCount_ = SourceRecordset.Fields().Count();
+    std::int64_t rows = 0;
+    {
+      ado::Recordset count = conSrc_.Execute("select count(*) as Rows_No from " + msSqlName(tabSrc_.Name()));
+      rows = count.Fields()["Rows_No"].Value().toInt64();
+    }
+    if (rows > std::numeric_limits<std::int32_t>::max()) throw ado::Error(ado::errc::Overflow, "Tablora", "Overflow");
+    events_.TableContentTransferStarted(tabSrc_.Name(), static_cast<std::int32_t>(rows));
+    DestinationRecordset.setCursorLocation(ado::adUseClient);
+    DestinationRecordset.Open(mySqlName(DestTableName), conDest_, ado::adOpenKeyset, ado::adLockOptimistic,
+                              ado::adCmdTable);
+    HasBinaryColumn = false;
+  }
+
+  // One source row into the destination; false when the copy of the table ends.
+  bool copyRow() {
+    if (const auto failure = trapped([&] { DestinationRecordset.AddNew(); })) {
+      // No new row is pending: whatever the rule, nothing is left to cancel.
+      return decide(*failure) != RowFailure::Then::EndCopy;
+    }
+    for (int i = 0; i < fieldCount_; ++i) {
+      const auto failure = trapped([&] { copyField(i); });
+      if (!failure) continue;
+      switch (decide(*failure)) {
+        case RowFailure::Then::EndCopy:
+          return false;
+        case RowFailure::Then::CancelRow:
+          DestinationRecordset.CancelUpdate();
+          return true;
+        case RowFailure::Then::RewriteValue:
+          rewriteValue();
+          break;
+      }
+    }
+    if (const auto failure = trapped([&] { DestinationRecordset.Update(); })) {
+      if (decide(*failure) == RowFailure::Then::EndCopy) return false;
+      DestinationRecordset.CancelUpdate();
+    }
+    return true;
+  }
+
+  void copyField(int i) {
+    ado::Field& source = SourceRecordset.Fields()[i];
+    DestFieldName = blanksReplaced(source.Name(), replaceSpaces_);
+    ado::Field& target = DestinationRecordset.Fields()[DestFieldName];
+    StrValue.clear();
+    if (isBinary(source.Type())) {
+      HasBinaryColumn = true;
+      if (source.Value().isNull()) return target.setValue(ado::Variant::null());
+      const std::int64_t size = source.ActualSize();
+      // An empty value stays empty, not unassigned.
+      if (size <= 0) return target.setValue(ado::Variant::fromBytes({}));
+      for (std::int64_t piece = 0; piece < size / pieceSize; ++piece) target.AppendChunk(source.GetChunk(pieceSize));
+      if (size % pieceSize > 0) target.AppendChunk(source.GetChunk(size % pieceSize));
+      return;
+    }
+    const ado::Variant value = DataValue(source.Value(), source.Type(), columns_, static_cast<std::size_t>(i));
+    if (value.isNull() || value.kind() == ado::Variant::Kind::Binary) return target.setValue(value);
+    StrValue = fieldText(value);
+    target.setValue(ado::Variant::fromText(StrValue));
+  }
+
+  // The value once more with "?" for every character the 8-bit code page lacks; when it holds
+  // none, the field is left unassigned (the failure has been reported).
+  void rewriteValue() {
+    const std::string rewritten = throughWindows1252(StrValue);
+    if (rewritten.find('?') == std::string::npos) return;
+    // A second refusal leaves the field unassigned; the first one has been reported.
+    (void)trapped([&] { DestinationRecordset.Fields()[DestFieldName].setValue(ado::Variant::fromText(rewritten)); });
+  }
+
+  RowFailure::Then decide(const ado::Error& failure) {
+    const RowFailure outcome = rowFailure(failure, HasBinaryColumn, convertMode_, DestTableName);
+    if (outcome.report) raise(events_, *outcome.report);
+    return outcome.then;
+  }
+
+  // The copy ends after a failure outside a row, whatever the rule would do inside one.
+  void end(const ado::Error& failure) { decide(failure); }
+
+  const ado::Table& tabSrc_;
+  ado::Connection& conSrc_;
+  ado::Connection& conDest_;
+  const ColumnInfoList& columns_;
+  std::int16_t convertMode_;
+  bool replaceSpaces_;
+  TransferEvents& events_;
+
+  std::string DestTableName;
+  int fieldCount_ = 0;
+  ado::Recordset SourceRecordset;
+  ado::Recordset DestinationRecordset;
+  bool HasBinaryColumn = false;
+  std::string DestFieldName;
+  std::string StrValue;
+};
+
+}  // namespace
+
+void CopyTableContent(const ado::Table& tabSrc, ado::Connection& conSrc, ado::Connection& conDest,
+                      const ColumnInfoList& ColumnInfoList, std::int16_t convertMode, bool replaceSpaces,
+                      TransferEvents& events) {
+  RowCopy(tabSrc, conSrc, conDest, ColumnInfoList, convertMode, replaceSpaces, events).run();
+}
+
+}  // namespace engine::mssql

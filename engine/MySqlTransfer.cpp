@@ -1,0 +1,153 @@
+// The MySQL to MS SQL Server transfer: drop pass, table pass, relationships pass.
+#include "engine/ErrorEntries.h"
+#include "engine/Identifiers.h"
+#include "engine/MySqlDatabase.h"
+#include "engine/Trap.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::int32_t errorIcon = 16;
+// MS SQL Server's own numbers that decide how a refused statement is taken.
+constexpr std::int32_t objectExists = 2714;
+constexpr std::int32_t cannotDropMissing = 3701;
+constexpr std::int32_t referencedByForeignKey = 3726;
+
+// "Unknown error", the native number and the description: the report of a failure no rule knows.
+std::string unknownError(const ado::ErrorEntry& entry) {
+  return "Unknown error " + std::to_string(entry.NativeError) + " - " + entry.Description;
+}
+
+// Closes the two connections of a run however it ends, also when the program ends in the middle.
+class RunConnections {
+ public:
+  RunConnections(ado::Connection& source, ado::Connection& destination) : source_(source), destination_(destination) {}
+  ~RunConnections() { close(); }
+  RunConnections(const RunConnections&) = delete;
+  RunConnections& operator=(const RunConnections&) = delete;
+  void close() noexcept {
+    closeQuietly(source_);
+    closeQuietly(destination_);
+  }
+
+ private:
+  static void closeQuietly(ado::Connection& connection) noexcept {
+    try {
+      connection.Close();
+    } catch (const std::exception&) {
+      // Nothing is lost when a connection fails to close at the end of a run.
+    }
+  }
+  ado::Connection& source_;
+  ado::Connection& destination_;
+};
+
+}  // namespace
+
+void MySqlDatabase::TransferToDest(IDatabase& Dest, const NameList& colSrcTables) {
+  events().ConversionStarted(static_cast<std::int32_t>(colSrcTables.size()), ConvertRelationships());
+  std::optional<ado::Connection> source = OpenConnection(true);
+  if (!source) return;
+  std::optional<ado::Connection> destination = Dest.OpenConnection(true);
+  if (!destination) {
+    source->Close();
+    return;
+  }
+  RunConnections connections(*source, *destination);
+
+  if (ConvertMode() == ConvertModeOverwrite) dropPass(*destination, colSrcTables);
+  ado::Catalog catalog;
+  if (const std::optional<ado::Error> failure = trapped([&] { catalog.setActiveConnection(*source); })) {
+    // Without the source's table list no table can be converted.
+    events().ErrorOccured(unknownError(errorEntry(*failure)), errorIcon, "MySQL Server");
+    connections.close();
+    events().ConversionEnded();
+    return;
+  }
+  tablePass(catalog, *source, *destination, colSrcTables);
+  if (ConvertRelationships()) relationshipsPass(catalog, *source, *destination, colSrcTables);
+  connections.close();
+  events().ConversionEnded();
+}
+
+void MySqlDatabase::dropPass(ado::Connection& conDest, const NameList& colSrcTables) {
+  for (const std::string& name : colSrcTables) {
+    // The table that the table pass will create, blanks replaced as there.
+    const std::string drop = "drop table  " + msSqlName(blanksReplaced(name, ReplaceSpaceWithUnderscore()));
+    if (const std::optional<ado::Error> failure = trapped([&] { conDest.Execute(drop); }))
+      transferFailure(*failure, true, false, name);
+  }
+}
+
+void MySqlDatabase::tablePass(const ado::Catalog& catalog, ado::Connection& conSrc, ado::Connection& conDest,
+                              const NameList& colSrcTables) {
+  for (const std::string& name : colSrcTables) {
+    events().TableConversionStarted(name);
+    const ado::Table* tabSrc = sourceTable(catalog, name);
+    if (tabSrc == nullptr) continue;
+    bool blnHasIdentityColumn = false;
+    const auto failed = [&](bool onDestination, const auto& step) -> std::optional<Next> {
+      const std::optional<ado::Error> failure = trapped(step);
+      if (!failure) return std::nullopt;
+      return transferFailure(*failure, onDestination, true, name);
+    };
+    std::string statement;
+    if (failed(false, [&] { statement = createTableStatement(*tabSrc, conSrc, blnHasIdentityColumn); })) continue;
+    const std::optional<Next> created = failed(true, [&] { conDest.Execute(statement); });
+    if (created == Next::NextTable) continue;
+    // A table that exists already in merge mode keeps its definition, keys and indexes.
+    if (created != Next::RowStep) AddPrimaryKeyConstraint(*tabSrc, conSrc, conDest);
+    if (CopyTableContent()) CopyTableContent(*tabSrc, conSrc, conDest, blnHasIdentityColumn);
+    events().TableConversionSuccessed(name);
+  }
+}
+
+void MySqlDatabase::relationshipsPass(const ado::Catalog& catalog, ado::Connection& conSrc, ado::Connection& conDest,
+                                      const NameList& colSrcTables) {
+  for (const std::string& name : colSrcTables) {
+    if (const ado::Table* tabSrc = sourceTable(catalog, name)) AddRelationships(conSrc, *tabSrc, conDest);
+  }
+}
+
+const ado::Table* MySqlDatabase::sourceTable(const ado::Catalog& catalog, const std::string& name) {
+  const ado::Table* table = nullptr;
+  const std::optional<ado::Error> failure = trapped([&] { table = &catalog.Tables().Item(name); });
+  if (!failure) return table;
+  if (failure->Number() == ado::errc::ItemNotFound)
+    events().ErrorOccured("Table " + name + " does not exist in the source database  '" + DbName() + "'", errorIcon,
+                          "MS SQL Server");
+  else
+    events().ErrorOccured(unknownError(errorEntry(*failure)), errorIcon, "MySQL Server");
+  return nullptr;
+}
+
+MySqlDatabase::Next MySqlDatabase::transferFailure(const ado::Error& failure, bool onDestination, bool inTablePass,
+                                                   const std::string& name) {
+  // Read from the failure's own entries: those of the connection that refused, never an older list
+  // of the other one.
+  const ado::ErrorList& entries = failure.ProviderErrors();
+  if (entries.empty()) {
+    events().ErrorOccured(unknownError(errorEntry(failure)), errorIcon, "MySQL Server");
+    return Next::NextTable;
+  }
+  const ado::ErrorEntry& first = entries.front();
+  if (onDestination) {
+    if (inTablePass && ConvertMode() == ConvertModeMerge && first.NativeError == objectExists) return Next::RowStep;
+    if (first.NativeError == cannotDropMissing) return Next::SkipStep;
+    if (first.NativeError == referencedByForeignKey) {
+      events().ErrorOccured("Could not drop table '" + name + "' due to relationship(s) with other table(s)", errorIcon,
+                            "MS SQL Server");
+      return Next::SkipStep;
+    }
+    if (first.NativeError == objectExists && ConvertMode() == ConvertModeOverwrite) {
+      events().TableConversionFailed(name);
+      return Next::NextTable;
+    }
+  }
+  events().ErrorOccured(unknownError(first), errorIcon, "MySQL Server");
+  events().TableConversionFailed(name);
+  return Next::NextTable;
+}
+
+}  // namespace engine

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include "engine/MySqlColumnType.h"
+#include "platform/ado/Error.h"
+
+namespace {
+
+using engine::ColumnInfo;
+using engine::mysql::ShowColumnsRow;
+
+ado::Column column(ado::DataTypeEnum type, std::int64_t size = 0, std::int32_t precision = 0, std::uint8_t scale = 0) {
+  return ado::Column{"c", type, size, precision, scale, 0};
+}
+
+struct TypeCase {
+  ado::Column col;
+  std::string serverType;
+  std::string expected;
+};
+
+void PrintTo(const TypeCase& c, std::ostream* os) {
+  *os << c.serverType << " -> " << c.expected;
+}
+
+class TypeText : public testing::TestWithParam<TypeCase> {};
+
+TEST_P(TypeText, HoldsEveryValueOfTheMySqlType) {
+  EXPECT_EQ(engine::mysql::typeText(GetParam().col, GetParam().serverType), GetParam().expected);
+}
+
+// Every type the MySQL driver reports, with the server type it stands for.
+INSTANTIATE_TEST_SUITE_P(
+    MySqlTypes, TypeText,
+    testing::Values(
+        TypeCase{column(ado::adTinyInt), "tinyint(4)", "smallint"},
+        TypeCase{column(ado::adUnsignedTinyInt), "tinyint(3) unsigned", "tinyint"},
+        TypeCase{column(ado::adSmallInt), "smallint(6)", "int"}, TypeCase{column(ado::adSmallInt), "year(4)", "int"},
+        TypeCase{column(ado::adUnsignedSmallInt), "smallint(5) unsigned", "int"},
+        TypeCase{column(ado::adInteger), "int(11)", "BigInt"}, TypeCase{column(ado::adInteger), "bigint(20)", "BigInt"},
+        TypeCase{column(ado::adUnsignedInt), "mediumint(8) unsigned", "BigInt"},
+        TypeCase{column(ado::adUnsignedInt), "int(10) unsigned", "BigInt"},
+        TypeCase{column(ado::adUnsignedInt), "bigint(20) unsigned", "numeric(20,0)"},
+        TypeCase{column(ado::adBigInt), "bigint(20)", "BigInt"},
+        TypeCase{column(ado::adUnsignedBigInt), "bigint(20) unsigned", "numeric(20,0)"},
+        TypeCase{column(ado::adSingle), "float", "real"}, TypeCase{column(ado::adDouble), "double", "float"},
+        TypeCase{column(ado::adNumeric, 0, 10, 2), "decimal(10,2)", "numeric(10,2)"},
+        TypeCase{column(ado::adDBDate), "date", "datetime"}, TypeCase{column(ado::adDBTime), "time", "datetime"},
+        TypeCase{column(ado::adDBTimeStamp), "timestamp", "datetime"},
+        TypeCase{column(ado::adChar, 3), "char(3)", "nvarchar(3)"},
+        TypeCase{column(ado::adChar, 1), "enum('x','y')", "nvarchar(1)"},
+        TypeCase{column(ado::adVarChar, 4000), "varchar(4000)", "nvarchar(4000)"},
+        TypeCase{column(ado::adVarChar, 4001), "varchar(4001)", "nvarchar(max)"},
+        TypeCase{column(ado::adLongVarChar, 65535), "text", "ntext"},
+        TypeCase{column(ado::adBinary, 16), "binary(16)", "binary(16)"},
+        TypeCase{column(ado::adBinary, 1), "bit(8)", "binary(1)"}, TypeCase{column(ado::adBoolean), "bit(1)", "bit"},
+        TypeCase{column(ado::adVarBinary, 8000), "varbinary(8000)", "varbinary(8000)"},
+        TypeCase{column(ado::adVarBinary, 8001), "varbinary(8001)", "varbinary(max)"},
+        TypeCase{column(ado::adLongVarBinary, 65535), "blob", "image"}, TypeCase{column(ado::adGUID), "uuid", ""}));
+
+struct DefinitionCase {
+  std::string name;
+  ado::Column col;
+  ShowColumnsRow row;
+  std::string expected;
+  ColumnInfo info;  // what the entry holds afterwards
+  bool identity = false;
+};
+
+void PrintTo(const DefinitionCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class GetColumnType : public testing::TestWithParam<DefinitionCase> {};
+
+TEST_P(GetColumnType, WritesTheDefinitionAndRecordsTheColumn) {
+  const DefinitionCase& c = GetParam();
+  bool identity = false;
+  ColumnInfo info;
+  EXPECT_EQ(engine::mysql::GetColumnType(c.col, c.row, identity, info), c.expected);
+  EXPECT_EQ(info.DefaultValue, c.info.DefaultValue);
+  EXPECT_EQ(info.IsNullable, c.info.IsNullable);
+  EXPECT_EQ(identity, c.identity);
+}
+
+ShowColumnsRow row(std::string null, std::optional<std::string> defaultValue, std::string key = "",
+                   std::string extra = "", std::string type = "") {
+  return ShowColumnsRow{
+      "c", std::move(type), std::move(null), std::move(key), std::move(defaultValue), std::move(extra)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Definitions, GetColumnType,
+    testing::Values(
+        DefinitionCase{"identity",
+                       column(ado::adInteger),
+                       row("NO", std::nullopt, "PRI", "auto_increment"),
+                       "BigInt NOT NULL Identity",
+                       {"", false},
+                       true},
+        DefinitionCase{"textDefaultWithApostrophe",
+                       column(ado::adVarChar, 50),
+                       row("YES", "it's"),
+                       "nvarchar(50) NULL Default N'it''s'",
+                       {"N'it''s'", true}},
+        DefinitionCase{"textDefaultThatReadsAsNumberStaysText",
+                       column(ado::adVarChar, 10),
+                       row("YES", "007"),
+                       "nvarchar(10) NULL Default N'007'",
+                       {"N'007'", true}},
+        DefinitionCase{"textOutsideLatin1",
+                       column(ado::adChar, 4),
+                       row("NO", "日本"),
+                       "nvarchar(4) NOT NULL Default N'日本'",
+                       {"N'日本'", false}},
+        DefinitionCase{"longTextDefaultIsAnExpression",
+                       column(ado::adLongVarChar, 65535),
+                       row("YES", "'it\\'s \\\\ x'"),
+                       "ntext NULL Default N'it''s \\ x'",
+                       {"N'it''s \\ x'", true}},
+        DefinitionCase{"longTextEmptyDefault",
+                       column(ado::adLongVarChar, 255),
+                       row("YES", "''"),
+                       "ntext NULL Default N''",
+                       {"N''", true}},
+        DefinitionCase{"decimalDefault",
+                       column(ado::adNumeric, 0, 10, 2),
+                       row("YES", "0.00"),
+                       "numeric(10,2) NULL Default  0.0",
+                       {" 0.0", true}},
+        DefinitionCase{
+            "negativeDouble", column(ado::adDouble), row("YES", "-3"), "float NULL Default -3.0", {"-3.0", true}},
+        DefinitionCase{"longDecimalKeepsEveryDigit",
+                       column(ado::adNumeric, 0, 38, 20),
+                       row("NO", "123456789012345678.12345678901234567890"),
+                       "numeric(38,20) NOT NULL Default  123456789012345678.1234567890123456789",
+                       {" 123456789012345678.1234567890123456789", false}},
+        DefinitionCase{
+            "integerDefault", column(ado::adInteger), row("YES", "42"), "BigInt NULL Default 42", {"42", true}},
+        DefinitionCase{"integerDefaultThatIsNoNumber",
+                       column(ado::adInteger),
+                       row("YES", "abc"),
+                       "BigInt NULL Default 'abc'",
+                       {"'abc'", true}},
+        DefinitionCase{
+            "signedTinyint", column(ado::adTinyInt), row("YES", "-5"), "smallint NULL Default -5", {"-5", true}},
+        DefinitionCase{"unsignedBigint",
+                       column(ado::adUnsignedInt),
+                       row("NO", "18446744073709551615", "", "", "bigint(20) unsigned"),
+                       "numeric(20,0) NOT NULL Default 18446744073709551615",
+                       {"18446744073709551615", false}},
+        DefinitionCase{"zeroDateTime",
+                       column(ado::adDBTimeStamp),
+                       row("YES", "0000-00-00 00:00:00"),
+                       "datetime NULL Default '1753-01-01 00:00:00'",
+                       {"'1753-01-01 00:00:00'", true}},
+        DefinitionCase{"zeroDate",
+                       column(ado::adDBDate),
+                       row("YES", "0000-00-00"),
+                       "datetime NULL Default '1753-01-01 00:00:00'",
+                       {"'1753-01-01 00:00:00'", true}},
+        DefinitionCase{"dateBefore1753",
+                       column(ado::adDBTimeStamp),
+                       row("YES", "1700-05-05 10:00:00"),
+                       "datetime NULL Default '1753-01-01 00:00:00'",
+                       {"'1753-01-01 00:00:00'", true}},
+        DefinitionCase{"date",
+                       column(ado::adDBTimeStamp),
+                       row("YES", "2005-03-04 13:05:09"),
+                       "datetime NULL Default '2005-03-04 13:05:09'",
+                       {"'2005-03-04 13:05:09'", true}},
+        DefinitionCase{"timeAlone",
+                       column(ado::adDBTime),
+                       row("YES", "13:05:09"),
+                       "datetime NULL Default '1899-12-30 13:05:09'",
+                       {"'1899-12-30 13:05:09'", true}},
+        DefinitionCase{"currentTimestamp",
+                       column(ado::adDBTimeStamp),
+                       row("NO", "current_timestamp()", "", "on update current_timestamp()"),
+                       "datetime NOT NULL Default getdate()",
+                       {"getdate()", false}},
+        DefinitionCase{"currentTimestampWithPrecision",
+                       column(ado::adDBTimeStamp),
+                       row("YES", "current_timestamp(3)"),
+                       "datetime NULL Default getdate()",
+                       {"getdate()", true}},
+        DefinitionCase{"currentTimestampOfMySql",
+                       column(ado::adDBTimeStamp),
+                       row("YES", "CURRENT_TIMESTAMP"),
+                       "datetime NULL Default getdate()",
+                       {"getdate()", true}},
+        DefinitionCase{"now",
+                       column(ado::adDBTimeStamp),
+                       row("YES", "NOW()"),
+                       "datetime NULL Default getdate()",
+                       {"getdate()", true}},
+        DefinitionCase{"bitDefault", column(ado::adBoolean), row("YES", "b'1'"), "bit NULL Default 1", {"1", true}},
+        DefinitionCase{"bitDefaultOff", column(ado::adBoolean), row("YES", "b'0'"), "bit NULL Default 0", {"0", true}},
+        DefinitionCase{"bitFieldDefault",
+                       column(ado::adBinary, 2),
+                       row("YES", "b'101'"),
+                       "binary(2) NULL Default 0x0005",
+                       {"0x0005", true}},
+        DefinitionCase{"binaryDefault",
+                       column(ado::adVarBinary, 10),
+                       row("YES", "ab"),
+                       "varbinary(10) NULL Default 0x6162",
+                       {"0x6162", true}},
+        DefinitionCase{"blobDefault",
+                       column(ado::adLongVarBinary, 65535),
+                       row("YES", "'ab'"),
+                       "image NULL Default 0x6162",
+                       {"0x6162", true}},
+        DefinitionCase{"uniqueNotNull",
+                       column(ado::adVarChar, 5),
+                       row("NO", "x", "UNI"),
+                       "nvarchar(5) NOT NULL Unique Default N'x'",
+                       {"N'x'", false}},
+        // The filtered index of its key makes it unique; a UNIQUE constraint would refuse a second NULL.
+        DefinitionCase{"uniqueNullable",
+                       column(ado::adVarChar, 5),
+                       row("YES", std::nullopt, "UNI"),
+                       "nvarchar(5) NULL",
+                       {"", true}},
+        DefinitionCase{
+            "noDefault", column(ado::adVarChar, 5), row("YES", std::nullopt), "nvarchar(5) NULL", {"", true}},
+        DefinitionCase{"emptyDefault", column(ado::adVarChar, 5), row("NO", ""), "nvarchar(5) NOT NULL", {"", false}},
+        DefinitionCase{
+            "nullOnlyForUpperCaseY", column(ado::adInteger), row("yes", std::nullopt), "BigInt NOT NULL", {"", false}}),
+    [](const auto& test) { return test.param.name; });
+
+TEST(GetColumnType, LeavesAnIdentityFoundEarlierAlone) {
+  bool identity = true;
+  ColumnInfo info;
+  engine::mysql::GetColumnType(column(ado::adInteger), row("NO", std::nullopt), identity, info);
+  EXPECT_TRUE(identity);
+}
+
+TEST(GetColumnType, LeavesTheDefaultOfTheEntryAloneWithoutDefault) {
+  bool identity = false;
+  ColumnInfo info{"kept", false};
+  engine::mysql::GetColumnType(column(ado::adInteger), row("YES", std::nullopt), identity, info);
+  EXPECT_EQ(info.DefaultValue, "kept");
+}
+
+TEST(GetColumnType, RefusesDefaultsItsTypeCannotRead) {
+  const std::vector<std::pair<ado::Column, std::string>> cases = {
+      {column(ado::adDBTimeStamp), "curdate()"},
+      {column(ado::adDBDate), "yesterday"},
+      {column(ado::adNumeric, 0, 10, 2), "abc"},
+      {column(ado::adBoolean), "maybe"},
+      {column(ado::adGUID), "x"},
+  };
+  for (const auto& [col, D] : cases) {
+    bool identity = false;
+    ColumnInfo info;
+    try {
+      engine::mysql::GetColumnType(col, row("YES", D), identity, info);
+      ADD_FAILURE() << D << " was taken";
+    } catch (const ado::Error& e) {
+      EXPECT_EQ(e.Number(), ado::errc::TypeMismatch) << D;
+    }
+  }
+}
+
+}  // namespace
