@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "platform/odbc/Backends.h"
+#include "platform/odbc/Enclosed.h"
 #include "platform/odbc/MsSqlCatalog.h"
 #include "platform/odbc/MsSqlConnectionString.h"
 #include "platform/odbc/MsSqlDiagnostics.h"
@@ -164,12 +165,7 @@ ColumnReading MsSqlBackend::describe(const ColumnDescription& column) const {
 }
 
 std::string MsSqlBackend::quoteIdentifier(std::string_view name) const {
-  std::string quoted = "[";
-  for (const char c : name) {
-    quoted += c;
-    if (c == ']') quoted += ']';
-  }
-  return quoted + "]";
+  return enclosed(name, '[', ']');
 }
 
 std::shared_ptr<ado::provider::CatalogSource> MsSqlBackend::catalog(const std::shared_ptr<ConnectionPool>& pool) const {

@@ -160,6 +160,7 @@ std::unique_ptr<ado::provider::ResultStream> msSqlColumnsSchema(ConnectionPool& 
                                   systemColumn(in, 5), std::nullopt};
     if (!in[4].isNull()) entry.defaultText = in[4].toText();
     out = msSqlColumnsRowsetRow(entry);
+    return true;
   };
   return std::make_unique<MappedResults>(pool.query(text, parameters), msSqlColumnsRowsetFields(), map);
 }

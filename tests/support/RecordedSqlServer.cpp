@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/ado/ConnectionString.h"
+#include "platform/odbc/Enclosed.h"
 #include "tests/support/RecordedSqlServerSession.h"
 #include "tests/support/RecordedSqlServerValues.h"
 
@@ -65,9 +66,7 @@ RecordedTable& TableBuilder::target() const {
 
 TableBuilder& TableBuilder::column(std::string name, std::string_view type, std::string storedDefault) {
   RecordedTable& table = target();
-  std::string quoted = "[";
-  for (const char c : name) quoted += c == ']' ? std::string("]]") : std::string(1, c);
-  quoted += "] ";
+  const std::string quoted = odbc::enclosed(name, '[', ']') + " ";
   try {
     RecordedColumn column = recorded::makeColumn(recorded::parseColumnDefinition(quoted + std::string(type)),
                                                  static_cast<int>(table.columns.size()) + 1, table.name);
