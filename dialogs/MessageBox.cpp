@@ -1,8 +1,9 @@
 #include "dialogs/MessageBox.h"
 
-#include <QMessageBox>
 #include <QTextStream>
+#include <stdexcept>
 
+#include "dialogs/ProgramMsgBox.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Program.h"
 
@@ -16,16 +17,17 @@ const QString ProgramTitle = QStringLiteral("Tablora");
 
 ui::MessageAnswer present(const ui::MessageRequest& request) {
   if (auto* presenter = ui::messagePresenter()) return presenter->present(request);
-  // Stand-in until the skinned box is in place.
-  QMessageBox box(request.kind == ui::MessageKind::Question ? QMessageBox::Question : QMessageBox::Information,
-                  request.title, request.prompt,
-                  request.kind == ui::MessageKind::Question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
-  const int answer = box.exec();
-  if (request.kind == ui::MessageKind::Notice) return ui::MessageAnswer::Ok;
-  return answer == QMessageBox::Yes ? ui::MessageAnswer::Yes : ui::MessageAnswer::No;
+  return showInProgramMsgBox(request);
 }
 
-// A batch run opens no box: the text goes to standard error and, when open, to the log.
+// No box opens in a batch run, while the program is ending, or while the box itself is being
+// built (a failure there must not ask for the box it is building): the text goes to standard
+// error and, when open, to the log.
+bool opensNoBox() {
+  const auto& program = ui::Program::instance();
+  return program.isBatchMode() || program.isEnding() || isMsgBoxBeingBuilt();
+}
+
 void report(const QString& prompt, const QString& title) {
   QTextStream(stderr) << title << ": " << prompt << Qt::endl;
   ui::Program::instance().writeLog(prompt + " - " + title);
@@ -35,7 +37,7 @@ void report(const QString& prompt, const QString& title) {
 
 void ShowMessage(const QString& Prompt, std::int32_t Buttons, QString& Title) {
   if (Title.trimmed().isEmpty()) Title = ProgramTitle;
-  if (ui::Program::instance().isBatchMode()) return report(Prompt, Title);
+  if (opensNoBox()) return report(Prompt, Title);
   if (present({ui::MessageKind::Notice, Prompt, Buttons, Title}) != ui::MessageAnswer::Closed) MessageResult = 6;
 }
 
@@ -48,8 +50,13 @@ void AskYesNo(const QString& Prompt, std::int32_t Buttons, QString& Title) {
   // A question never inherits an earlier answer: only "Yes" makes it 6.
   MessageResult = 7;
   if (Title.trimmed().isEmpty()) Title = ProgramTitle;
-  if (ui::Program::instance().isBatchMode()) return report(Prompt, Title);
-  if (present({ui::MessageKind::Question, Prompt, Buttons, Title}) == ui::MessageAnswer::Yes) MessageResult = 6;
+  if (opensNoBox()) return report(Prompt, Title);
+  try {
+    if (present({ui::MessageKind::Question, Prompt, Buttons, Title}) == ui::MessageAnswer::Yes) MessageResult = 6;
+  } catch (const std::exception& failure) {
+    ShowMessage(QString::fromUtf8(failure.what()), 0, QString());
+    MessageResult = 7;  // the notice's "OK" is no "Yes" to the question
+  }
 }
 
 void AskYesNo(const QString& Prompt, std::int32_t Buttons, const QString& Title) {

@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev
   unixodbc unixodbc-dev tdsodbc odbc-mariadb
   mariadb-server mariadb-client
-  libchm-dev fp-utils
+  libchm-dev fp-utils fonts-liberation
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   cron
 )

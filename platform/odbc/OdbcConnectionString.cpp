@@ -1,15 +1,11 @@
 #include "platform/odbc/OdbcConnectionString.h"
 
+#include "platform/odbc/Enclosed.h"
+
 namespace odbc {
 
 std::string bracedValue(std::string_view value) {
-  std::string out = "{";
-  for (char c : value) {
-    out += c;
-    if (c == '}') out += '}';
-  }
-  out += '}';
-  return out;
+  return enclosed(value, '{', '}');
 }
 
 OdbcConnectionString& OdbcConnectionString::add(std::string_view keyword, std::string_view value) {

@@ -70,6 +70,20 @@ Utf16 toUtf16(std::string_view utf8) {
   return out;
 }
 
+std::optional<std::u32string> codePoints(std::string_view utf8) {
+  std::u32string out;
+  out.reserve(utf8.size());
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    const std::size_t start = at;
+    const char32_t c = nextCodePoint(utf8, at);
+    // U+FFFD read from three bytes is the character itself; from anything else it marks an error.
+    if (c == replacement && !(at - start == 3 && utf8.substr(start, 3) == "\xEF\xBF\xBD")) return std::nullopt;
+    out += c;
+  }
+  return out;
+}
+
 std::string toUtf8(const SQLWCHAR* text, std::size_t length) {
   std::string out;
   out.reserve(length);

@@ -2,6 +2,7 @@
 // Text crosses the ODBC "W" functions as UTF-16 (SQLWCHAR); the layer holds UTF-8.
 #include <sqltypes.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,7 @@ std::string toUtf8(const SQLWCHAR* text, std::size_t length);
 inline std::string toUtf8(const Utf16& text) {
   return toUtf8(text.data(), text.size());
 }
+// The code points of a UTF-8 text; nullopt when it is not well-formed.
+std::optional<std::u32string> codePoints(std::string_view utf8);
 
 }  // namespace odbc

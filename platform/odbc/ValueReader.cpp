@@ -108,6 +108,10 @@ ado::Variant ValueReader::read(SQLHSTMT statement, SQLUSMALLINT column, ValueRea
       return Variant::fromText(
           toUtf8(reinterpret_cast<const SQLWCHAR*>(value_.data()), value_.size() / sizeof(SQLWCHAR)));
     }
+    case ValueReading::Utf8Text: {
+      if (!readPieces(statement, column, SQL_C_BINARY, value_)) return Variant::null();
+      return Variant::fromText(std::string(value_.begin(), value_.end()));
+    }
     case ValueReading::Binary: {
       if (!readPieces(statement, column, SQL_C_BINARY, value_)) return Variant::null();
       return Variant::fromBytes(ado::Bytes(value_.begin(), value_.end()));

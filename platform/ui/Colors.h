@@ -7,13 +7,18 @@
 namespace ui {
 
 inline QColor vbColor(std::uint32_t bgr) {
-  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                static_cast<int>((bgr >> 16) & 0xFF));
 }
 
 inline constexpr int TwipsPerPixel = 15;
 
 // Whole numbers are rounded half to even, as the original toolkit did.
-inline int roundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
-inline int twipsToPixels(double twips) { return roundHalfEven(twips / TwipsPerPixel); }
+inline int roundHalfEven(double value) {
+  return static_cast<int>(std::nearbyint(value));
+}
+inline int twipsToPixels(double twips) {
+  return roundHalfEven(twips / TwipsPerPixel);
+}
 
 }  // namespace ui

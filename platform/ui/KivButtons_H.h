@@ -22,6 +22,9 @@ class KivButtons_H : public QPushButton {
  signals:
   void Click();
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   int tabIndex_ = 0;
 };

@@ -6,7 +6,11 @@ namespace {
 MessagePresenter* presenterInPlace = nullptr;
 }
 
-MessagePresenter* messagePresenter() noexcept { return presenterInPlace; }
-void setMessagePresenter(MessagePresenter* presenter) noexcept { presenterInPlace = presenter; }
+MessagePresenter* messagePresenter() noexcept {
+  return presenterInPlace;
+}
+void setMessagePresenter(MessagePresenter* presenter) noexcept {
+  presenterInPlace = presenter;
+}
 
 }  // namespace ui

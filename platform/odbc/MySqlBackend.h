@@ -1,0 +1,30 @@
+#pragma once
+// The MySQL and MariaDB backend over MariaDB Connector/ODBC.
+#include "platform/odbc/Backend.h"
+#include "platform/odbc/Providers.h"
+
+namespace odbc {
+
+class MySqlBackend : public Backend {
+ public:
+  // `bigIntAsInteger`: the engine's option bit 16384 of the connection this backend serves.
+  MySqlBackend(DriverSettings settings, bool bigIntAsInteger)
+      : settings_(std::move(settings)), bigIntAsInteger_(bigIntAsInteger) {}
+
+  std::string connectionString(const ado::ConnectionProperties& properties) const override;
+  ado::Error connectFailure(const Diagnostics& records) const override;
+  ado::Error statementFailure(const Diagnostics& records) const override;
+  ColumnReading describe(const ColumnDescription& column) const override;
+  std::string quoteIdentifier(std::string_view name) const override;
+  std::shared_ptr<ado::provider::CatalogSource> catalog(const std::shared_ptr<ConnectionPool>& pool) const override;
+  std::unique_ptr<ado::provider::ResultStream> columnsSchema(
+      const std::shared_ptr<ConnectionPool>& pool, const std::vector<ado::Variant>& restrictions) const override;
+  std::unique_ptr<ado::provider::TableWriter> openTable(const std::shared_ptr<ConnectionPool>& pool,
+                                                        const std::string& source) const override;
+
+ private:
+  DriverSettings settings_;
+  bool bigIntAsInteger_;
+};
+
+}  // namespace odbc

@@ -1,0 +1,39 @@
+#include "platform/odbc/MySqlNames.h"
+
+#include <algorithm>
+
+#include "platform/odbc/Enclosed.h"
+
+namespace odbc {
+
+namespace {
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+}  // namespace
+
+std::string mySqlQuoted(std::string_view name) {
+  return enclosed(name, '`', '`');
+}
+
+std::string mySqlUnquoted(std::string_view source) {
+  while (!source.empty() && source.front() == ' ') source.remove_prefix(1);
+  while (!source.empty() && source.back() == ' ') source.remove_suffix(1);
+  if (source.size() < 2 || source.front() != '`' || source.back() != '`') return std::string(source);
+  std::string name;
+  for (std::size_t i = 1; i + 1 < source.size(); ++i) {
+    name += source[i];
+    if (source[i] == '`' && source[i + 1] == '`') ++i;
+  }
+  return name;
+}
+
+bool catalogueNameBefore(const std::string& a, const std::string& b) {
+  const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                                 [](char x, char y) { return lower(x) < lower(y); });
+  const bool greater = std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
+                                                    [](char x, char y) { return lower(x) < lower(y); });
+  return less || (!greater && a < b);
+}
+
+}  // namespace odbc
