@@ -53,6 +53,7 @@ frmWizard::frmWizard(WizardServices services) : services_(std::move(services)) {
   wireConnectButtons();
   wireTableSelection();
   wireTransferPage();
+  wireScheduleButton();
   // The form sees the keys of its controls first.
   qApp->installEventFilter(this);
 }

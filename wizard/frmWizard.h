@@ -6,7 +6,8 @@
 // WizardLayout.cpp and PageLayout.cpp the controls, Navigation.cpp the navigation bar,
 // PageEntry.cpp GoToStep with its guards, DirectionPages.cpp the direction and connection pages,
 // Config.cpp the last-used settings, ConnectButtons.cpp the Connect buttons, TableSelection.cpp the
-// table lists, TransferRun.cpp the transfer button, TransferProgress.cpp the transfer events.
+// table lists, TransferRun.cpp the transfer button, TransferProgress.cpp the transfer events,
+// RunSettingsFile.cpp the batch run, ScheduleButton.cpp the scheduling dialog's button.
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -25,6 +26,7 @@
 #include "wizard/EventSink.h"
 #include "wizard/TransferOutcome.h"
 #include "wizard/WizardHost.h"
+#include "wizard/frmSchedule.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -52,6 +54,7 @@ struct WizardServices {
   std::function<void(std::int32_t)> showHelp;
   std::function<void(const QUrl&)> openWebPage;  // empty: the desktop's open action
   QString dataFolder;                            // where `config` lives; empty: the user's data folder
+  ScheduleServices schedule;                     // what the scheduling dialog reaches
   // The monotonic clock that times a transfer; empty: the steady clock.
   std::function<std::chrono::steady_clock::time_point()> clock;
 };
@@ -105,6 +108,11 @@ class frmWizard final : public QWidget {
   void Form_KeyDown(std::int16_t& KeyCode, Qt::KeyboardModifiers Shift);
   // The help context of the step on view.
   std::int32_t HelpContextId() const;
+
+  // --- Batch run (RunSettingsFile.cpp) ---
+  // Runs the conversion of a settings file open at its first line, appending its progress to the
+  // log the file names (kept open in tsLog). A failure ends the program in a batch run.
+  void RunSettingsFile(sys::TextFile& SettingsStream);
 
   // --- Public state ---
   // The pair of the current direction; none until a direction is chosen.
@@ -326,6 +334,10 @@ class frmWizard final : public QWidget {
   void pump();
   std::chrono::steady_clock::time_point now() const;
   std::chrono::steady_clock::time_point StartTime;
+
+  // The scheduling dialog (ScheduleButton.cpp).
+  void wireScheduleButton();
+  void cmdSchedule_Click();
 
   // Last-used settings (Config.cpp).
   void SaveConfig();
