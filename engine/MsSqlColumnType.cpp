@@ -126,7 +126,8 @@ std::string typeText(const ado::Column& col) {
     case ado::adNumeric:
       return "DECIMAL(" + std::to_string(col.Precision) + "," + std::to_string(col.NumericScale) + ")";
     case ado::adDBTimeStamp:
-      return "DATETIME";
+      // MS SQL's datetime counts in 1/300 seconds: three decimals keep every value.
+      return "DATETIME(3)";
     case ado::adVarChar:
     case ado::adVarWChar:
       return sized("VARCHAR(");

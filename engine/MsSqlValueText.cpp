@@ -58,9 +58,13 @@ ado::Variant DataValue(const ado::Variant& value, ado::DataTypeEnum type, const 
       return ado::Variant::fromInt(value.toBool() ? 1 : 0);
     case ado::adGUID:
       return ado::Variant::fromText(HexCodeGUID(value.toText()));
-    case ado::adVariant:
-      // sql_variant goes into a LONGBLOB: bytes as they are, anything else as its text.
-      return value.kind() == ado::Variant::Kind::Binary ? value : ado::Variant::fromText(fieldText(value));
+    case ado::adVariant: {
+      // sql_variant goes into a LONGBLOB: bytes as they are, anything else as the bytes of its text
+      // (a text assigned to a binary field would be read as hex digits).
+      if (value.kind() == ado::Variant::Kind::Binary) return value;
+      const std::string text = fieldText(value);
+      return ado::Variant::fromBytes(ado::Bytes(text.begin(), text.end()));
+    }
     default:
       return {};
   }

@@ -12,8 +12,9 @@ namespace engine::mssql {
 
 // The value a destination field of the row copy receives for one source field: Null stays Null
 // in a nullable column and becomes the column's default text in any other; numbers, texts and
-// date-times as the row copy writes them (see fieldText); bytes stay bytes. Throws ado::Error 9
-// when colIdx lies outside the list.
+// date-times as the row copy writes them (see fieldText); bytes stay bytes, and an sql_variant
+// holding anything else becomes the bytes of its text. Throws ado::Error 9 when colIdx lies
+// outside the list.
 ado::Variant DataValue(const ado::Variant& value, ado::DataTypeEnum type, const ColumnInfoList& columns,
                        std::size_t colIdx);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <tuple>
 
 #include "engine/HexCode.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::int64_t maxUnicodeLength = 4000;  // longest nvarchar(n); longer texts need nvarchar(max)
 constexpr std::int64_t maxBinaryLength = 8000;   // longest varbinary(n)
+constexpr std::size_t maxNumericDigits = 38;     // longest numeric literal T-SQL reads
 const std::string earliestDate = "'1753-01-01 00:00:00'";
 
 [[noreturn]] void typeMismatch() {
@@ -175,6 +177,22 @@ std::string dateLiteral(ado::DateTime value) {
   return "'" + value.text() + "'";
 }
 
+std::string floatLiteral(const ado::Variant& number) {
+  std::string plain = withDecimalPoint(strForm(number));
+  const std::string_view digits = std::string_view(plain).substr(1);
+  const std::size_t point = digits.find('.');
+  const std::size_t integerDigits = digits.substr(0, point) == "0" ? 0 : point;
+  if (integerDigits + (digits.size() - point - 1) <= maxNumericDigits) return plain;
+  char buffer[64];
+  const float* single = number.get<float>();
+  const auto written =
+      single != nullptr
+          ? std::to_chars(buffer, buffer + sizeof buffer, *single, std::chars_format::scientific)
+          : std::to_chars(buffer, buffer + sizeof buffer, number.toDouble(), std::chars_format::scientific);
+  const std::string text(buffer, written.ptr);
+  return text.front() == '-' ? text : " " + text;
+}
+
 std::string unicodeLiteral(std::string_view text) {
   return "N'" + withQuotesDoubled(text) + "'";
 }
@@ -241,6 +259,7 @@ std::string defaultLiteral(const ado::Column& col, std::string_view D) {
       return readsAsNumber(D) ? std::string(D) : "'" + withQuotesDoubled(D) + "'";
     case ado::adSingle:
     case ado::adDouble:
+      return floatLiteral(ado::Variant::fromText(std::string(D)));
     case ado::adCurrency:
     case ado::adDecimal:
     case ado::adNumeric:

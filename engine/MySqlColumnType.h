@@ -38,6 +38,11 @@ std::string GetColumnType(const ado::Column& col, const ShowColumnsRow& row, boo
 // "'1753-01-01 00:00:00'" for anything earlier, which MS SQL's datetime cannot hold.
 std::string dateLiteral(ado::DateTime value);
 
+// A float or real number: the Str form, ".0" appended when it has no point; beyond the 38 digits
+// of T-SQL's numeric literals, the shortest form with an exponent, which T-SQL reads as a float.
+// Throws ado::Error 13 for what is no number.
+std::string floatLiteral(const ado::Variant& number);
+
 // A text as a Unicode T-SQL string literal: N'...' with every apostrophe doubled.
 std::string unicodeLiteral(std::string_view text);
 

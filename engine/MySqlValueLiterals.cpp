@@ -44,11 +44,12 @@ std::string DataValue(ado::DataTypeEnum type, const ado::Variant& value, const C
     case ado::adUnsignedSmallInt:
     case ado::adUnsignedTinyInt:
       return integerLiteral(value);
+    case ado::adDouble:
+    case ado::adSingle:
+      return floatLiteral(value);
     case ado::adCurrency:
     case ado::adDecimal:
-    case ado::adDouble:
     case ado::adNumeric:
-    case ado::adSingle:
     case ado::adVarNumeric:
       return withDecimalPoint(strForm(value));
     case ado::adBoolean:

@@ -16,12 +16,12 @@ constexpr std::array<std::int32_t, 8> unreachableNumbers{20002, 20003, 20004, 20
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
-bool isInformation(const MsSqlDiagnostic& record) {
+bool isInformation(const Diagnostic& record) {
   return startsWith(record.sqlState, "01");
 }
 
-ado::ErrorEntry entry(const MsSqlDiagnostic& record, std::int32_t number, std::int32_t nativeError) {
-  return {number, nativeError, withoutDriverPrefixes(record.message), record.sqlState};
+ado::ErrorEntry entry(const Diagnostic& record, std::int32_t number, std::int32_t nativeError) {
+  return {number, nativeError, stripDriverPrefixes(record.message), record.sqlState};
 }
 
 std::int32_t connectNative(std::int32_t native) {
@@ -30,20 +30,28 @@ std::int32_t connectNative(std::int32_t native) {
   return unreachable ? serverNotFound : native;
 }
 
-bool isGeneralConnectRecord(const MsSqlDiagnostic& record) {
+// Which record tells best why a connect failed. FreeTDS lists the records by severity, so a
+// missing database (4060) comes after the refused login (18456) that the server sends with it.
+int connectRank(const Diagnostic& record) {
+  switch (record.nativeError) {
+    case 4060:
+      return 0;
+    case 18452:
+      return 1;
+    case 18456:
+      return 2;
+    case 0:
+      return 5;
+    default:
+      return isInformation(record) ? 4 : 3;
+  }
+}
+
+bool isGeneralConnectRecord(const Diagnostic& record) {
   return record.nativeError == 0 && record.sqlState == "08001";
 }
 
 }  // namespace
-
-std::string withoutDriverPrefixes(std::string_view message) {
-  while (startsWith(message, "[")) {
-    const std::size_t close = message.find(']');
-    if (close == std::string_view::npos) break;
-    message.remove_prefix(close + 1);
-  }
-  return std::string(message);
-}
 
 std::int32_t msSqlStatementNumber(std::string_view sqlState) {
   if (startsWith(sqlState, "23")) return ado::errc::IntegrityViolation;
@@ -52,38 +60,36 @@ std::int32_t msSqlStatementNumber(std::string_view sqlState) {
   return ado::errc::ErrorsInCommand;
 }
 
-ado::ErrorList msSqlStatementErrors(const std::vector<MsSqlDiagnostic>& records) {
+ado::ErrorList msSqlStatementErrors(const Diagnostics& records) {
   const auto firstError = std::find_if(records.begin(), records.end(), [](const auto& r) { return !isInformation(r); });
   std::int32_t number =
       firstError == records.end() ? ado::errc::ErrorsInCommand : msSqlStatementNumber(firstError->sqlState);
   ado::ErrorList entries;
-  for (const MsSqlDiagnostic& record : records) {
+  for (const Diagnostic& record : records) {
     if (!isInformation(record)) number = msSqlStatementNumber(record.sqlState);
     entries.push_back(entry(record, number, record.nativeError));
   }
   return entries;
 }
 
-ado::ErrorList msSqlConnectErrors(const std::vector<MsSqlDiagnostic>& records) {
-  std::vector<const MsSqlDiagnostic*> rest;
-  const MsSqlDiagnostic* general = nullptr;
-  for (const MsSqlDiagnostic& record : records) {
+ado::ErrorList msSqlConnectErrors(const Diagnostics& records) {
+  std::vector<const Diagnostic*> rest;
+  const Diagnostic* general = nullptr;
+  for (const Diagnostic& record : records) {
     if (general == nullptr && isGeneralConnectRecord(record)) {
       general = &record;
     } else {
       rest.push_back(&record);
     }
   }
-  const auto pick = [&](auto&& test) { return std::find_if(rest.begin(), rest.end(), test); };
-  auto reason = pick([](const auto* r) { return r->nativeError != 0 && !isInformation(*r); });
-  if (reason == rest.end()) reason = pick([](const auto* r) { return r->nativeError != 0; });
-  if (reason == rest.end()) reason = rest.begin();
+  const auto reason = std::min_element(rest.begin(), rest.end(),
+                                       [](const auto* a, const auto* b) { return connectRank(*a) < connectRank(*b); });
 
-  static const MsSqlDiagnostic unableToConnect{"08001", 0, "Unable to connect to data source"};
-  const MsSqlDiagnostic& first = general != nullptr ? *general : unableToConnect;
-  const MsSqlDiagnostic& second = reason != rest.end() ? **reason : first;
+  static const Diagnostic unableToConnect{"08001", 0, "Unable to connect to data source"};
+  const Diagnostic& first = general != nullptr ? *general : unableToConnect;
+  const Diagnostic& second = reason != rest.end() ? **reason : first;
 
-  const auto connectEntry = [](const MsSqlDiagnostic& record) {
+  const auto connectEntry = [](const Diagnostic& record) {
     return entry(record, ado::errc::Unspecified, connectNative(record.nativeError));
   };
   ado::ErrorList entries{connectEntry(first), connectEntry(second)};
@@ -93,7 +99,7 @@ ado::ErrorList msSqlConnectErrors(const std::vector<MsSqlDiagnostic>& records) {
   return entries;
 }
 
-ado::Error msSqlStatementError(const std::vector<MsSqlDiagnostic>& records) {
+ado::Error msSqlStatementError(const Diagnostics& records) {
   ado::ErrorList entries = msSqlStatementErrors(records);
   if (entries.empty())
     entries.push_back({ado::errc::ErrorsInCommand, 0, "The statement failed without a message.", ""});
@@ -101,7 +107,7 @@ ado::Error msSqlStatementError(const std::vector<MsSqlDiagnostic>& records) {
   return ado::Error(first.Number, std::string(msSqlErrorSource), first.Description, std::move(entries));
 }
 
-ado::Error msSqlConnectError(const std::vector<MsSqlDiagnostic>& records) {
+ado::Error msSqlConnectError(const Diagnostics& records) {
   ado::ErrorList entries = msSqlConnectErrors(records);
   const std::string description = entries[1].Description;
   return ado::Error(ado::errc::Unspecified, std::string(msSqlErrorSource), description, std::move(entries));

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{column(ado::adChar, 255), "varchar(255)"}, TypeCase{column(ado::adChar, 256), "Text"},
         TypeCase{column(ado::adWChar, 1), "varchar(1)"}, TypeCase{column(ado::adWChar, 4000), "Text"},
         TypeCase{numeric(38, 10), "DECIMAL(38,10)"}, TypeCase{numeric(5, 0), "DECIMAL(5,0)"},
-        TypeCase{column(ado::adDBTimeStamp), "DATETIME"}, TypeCase{column(ado::adVarChar, 255), "VARCHAR(255)"},
+        TypeCase{column(ado::adDBTimeStamp), "DATETIME(3)"}, TypeCase{column(ado::adVarChar, 255), "VARCHAR(255)"},
         TypeCase{column(ado::adVarChar, 256), "Text"}, TypeCase{column(ado::adLongVarChar, 2147483647), "LONGTEXT"},
         TypeCase{column(ado::adVarWChar, 10), "VARCHAR(10)"}, TypeCase{column(ado::adVarWChar, 1073741823), "Text"},
         TypeCase{column(ado::adLongVarWChar, 1073741823), "LONGTEXT"}, TypeCase{column(ado::adVarBinary, 50), "BLOB"},
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         DefinitionCase{"Str-form default", column(ado::adDouble, 8, 0), "", StoredDefault{ado::adDouble, "((3))"},
                        "DOUBLE NOT NULL Default  3.0", ColumnInfo{" 3.0", false}},
         DefinitionCase{"getdate() is no default", column(ado::adDBTimeStamp), "",
-                       StoredDefault{ado::adDBTimeStamp, "(getdate())"}, "DATETIME NULL", ColumnInfo{"before", true}},
+                       StoredDefault{ado::adDBTimeStamp, "(getdate())"}, "DATETIME(3) NULL", ColumnInfo{"before", true}},
         DefinitionCase{"type without mapping", column(ado::adDate, 0, 0), "", std::nullopt, " NOT NULL",
                        ColumnInfo{"before", false}}));
 

@@ -70,11 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ado::adDBTimeStamp, notNull, Variant::fromDateTime(at(2001, 2, 3, 4, 5, 6, 123000000))},
         DataValueCase{"varbinary stays bytes", Variant::fromBytes({0, 10, 255}), ado::adVarBinary, notNull,
                       Variant::fromBytes({0, 10, 255})},
-        DataValueCase{"sql_variant number as text", Variant::fromInt(7), ado::adVariant, notNull,
-                      Variant::fromText("7")},
-        DataValueCase{"sql_variant float as text", Variant::fromDouble(-2.5), ado::adVariant, notNull,
-                      Variant::fromText("-2.5")},
-        DataValueCase{"sql_variant text", Variant::fromText("ä"), ado::adVariant, notNull, Variant::fromText("ä")},
+        DataValueCase{"sql_variant number as its text", Variant::fromInt(7), ado::adVariant, notNull,
+                      Variant::fromBytes({'7'})},
+        DataValueCase{"sql_variant float as its text", Variant::fromDouble(-2.5), ado::adVariant, notNull,
+                      Variant::fromBytes({'-', '2', '.', '5'})},
+        DataValueCase{"sql_variant text", Variant::fromText("ä"), ado::adVariant, notNull,
+                      Variant::fromBytes({0xC3, 0xA4})},
+        DataValueCase{"sql_variant bytes", Variant::fromBytes({0, 1}), ado::adVariant, notNull,
+                      Variant::fromBytes({0, 1})},
         DataValueCase{"type outside the table", Variant::fromInt(1), ado::adEmpty, notNull, Variant()}));
 
 TEST(DataValue, FailsOutsideTheColumnList) {

@@ -129,6 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {" 0.0", true}},
         DefinitionCase{
             "negativeDouble", column(ado::adDouble), row("YES", "-3"), "float NULL Default -3.0", {"-3.0", true}},
+        DefinitionCase{"hugeFloatDefault",
+                       column(ado::adDouble),
+                       row("YES", "1e300"),
+                       "float NULL Default  1e+300",
+                       {" 1e+300", true}},
         DefinitionCase{"longDecimalKeepsEveryDigit",
                        column(ado::adNumeric, 0, 38, 20),
                        row("NO", "123456789012345678.12345678901234567890"),

@@ -55,6 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
         LiteralCase{"negativeDouble", ado::adDouble, Variant::fromDouble(-2.25), "-2.25"},
         LiteralCase{"hugeDoubleWithoutExponent", ado::adDouble, Variant::fromDouble(1e20), " 100000000000000000000.0"},
         LiteralCase{"tinyDoubleWithoutExponent", ado::adSingle, Variant::fromSingle(1.5e-6f), " 0.0000015"},
+        // Beyond 38 digits T-SQL takes no numeric literal: such a float keeps its exponent.
+        LiteralCase{"doubleBeyondNumericLiterals", ado::adDouble, Variant::fromDouble(1e300), " 1e+300"},
+        LiteralCase{"tinyDoubleBeyondNumericLiterals", ado::adDouble, Variant::fromDouble(-1.25e-50), "-1.25e-50"},
+        LiteralCase{"largestSingle", ado::adSingle, Variant::fromSingle(3.4028235e38f), " 3.4028235e+38"},
+        LiteralCase{"thirtyEightDigitsStayPlain", ado::adDouble, Variant::fromDouble(1e36),
+                    " 1000000000000000000000000000000000000.0"},
         LiteralCase{"decimalKeepsEveryDigit", ado::adNumeric, Variant::fromText("-12345678901234567890.123456789"),
                     "-12345678901234567890.123456789"},
         LiteralCase{"decimalZero", ado::adNumeric, Variant::fromDecimal("0.00"), " 0.0"},

@@ -41,7 +41,7 @@ TEST(MsSqlDiagnosticsTest, AStatementsEntriesKeepTheirOrderAndInformationTakesTh
 
 struct ConnectCase {
   const char* what;
-  std::vector<odbc::MsSqlDiagnostic> records;  // in FreeTDS's order
+  odbc::Diagnostics records;  // in FreeTDS's order
   std::int32_t nativeAtIndex1;
   const char* description;
 };
@@ -61,7 +61,7 @@ TEST_P(MsSqlConnectDiagnosticsTest, TheReasonStandsAtIndexOne) {
   for (const auto& entry : entries) EXPECT_EQ(entry.Number, ado::errc::Unspecified);
 }
 
-const odbc::MsSqlDiagnostic unableToConnect{"08001", 0, "[FreeTDS][SQL Server]Unable to connect to data source"};
+const odbc::Diagnostic unableToConnect{"08001", 0, "[FreeTDS][SQL Server]Unable to connect to data source"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MsSqlConnectDiagnosticsTest,
@@ -87,10 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"28000", 18456, "[FreeTDS][SQL Server]Login failed for user 'sa'."}, unableToConnect},
                     18456,
                     "Login failed for user 'sa'."},
-        ConnectCase{"missing_database",
-                    {{"42000", 4060,
+        ConnectCase{"missing_database",  // FreeTDS puts the more severe refused login first
+                    {{"42000", 18456, "[FreeTDS][SQL Server]Login failed for user 'sa'."},
+                     {"42000", 4060,
                       "[FreeTDS][SQL Server]Cannot open database \"x\" requested by the login. The login failed."},
-                     {"42000", 18456, "[FreeTDS][SQL Server]Login failed for user 'sa'."},
                      unableToConnect},
                     4060,
                     "Cannot open database \"x\" requested by the login. The login failed."},
@@ -107,11 +107,5 @@ INSTANTIATE_TEST_SUITE_P(
                     "Memory allocation failure"},
         ConnectCase{"nothing_but_the_general_record", {unableToConnect}, 0, "Unable to connect to data source"}),
     [](const auto& test) { return std::string(test.param.what); });
-
-TEST(MsSqlDiagnosticsTest, OnlyLeadingDriverPrefixesAreRemoved) {
-  EXPECT_EQ(odbc::withoutDriverPrefixes("[unixODBC][FreeTDS][SQL Server]Invalid column name '[x]'."),
-            "Invalid column name '[x]'.");
-  EXPECT_EQ(odbc::withoutDriverPrefixes("No prefix [here]"), "No prefix [here]");
-}
 
 }  // namespace

@@ -2,8 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "platform/ado/Catalog.h"
 #include "platform/ado/Connection.h"
 #include "tests/support/RecordedSqlServer.h"
@@ -12,16 +10,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::Field;
-
-ado::Error failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const ado::Error& error) {
-    return error;
-  }
-  ADD_FAILURE() << "no failure";
-  return ado::Error(0, "", "");
-}
 
 std::vector<std::vector<ado::Variant>> rowsOf(ado::Recordset& recordset) {
   std::vector<std::vector<ado::Variant>> rows;
@@ -153,7 +141,7 @@ TEST_F(RecordedSourceTest, SpHelpsThirdResultNamesTheIdentityColumn) {
   EXPECT_EQ(identityOf("[Order Details]]]"), "line");
   EXPECT_EQ(identityOf("[Customers]"), "No identity column defined.");
 
-  const ado::Error missing = failureOf([&] { connection.Execute("sp_help [Nothing]"); });
+  const ado::Error missing = testsupport::failureOf([&] { connection.Execute("sp_help [Nothing]"); });
   EXPECT_EQ(missing.Number(), ado::errc::ErrorsInCommand);
   EXPECT_EQ(connection.Errors().at(0).NativeError, 15009);
 }
@@ -191,7 +179,7 @@ TEST_P(RecordedConnectTest, AFailedConnectPutsTheServersNumberAtIndexOne) {
   ado::provider::ScopedProvider use{"SQLOLEDB.1", server.provider()};
   ado::Connection connection;
   connection.setConnectionString(GetParam().connectionString);
-  const ado::Error error = failureOf([&] { connection.Open(); });
+  const ado::Error error = testsupport::failureOf([&] { connection.Open(); });
   EXPECT_EQ(error.Number(), ado::errc::Unspecified);
   ASSERT_GE(connection.Errors().size(), 2u);
   EXPECT_EQ(connection.Errors()[1].NativeError, GetParam().nativeAtIndex1);
@@ -411,7 +399,7 @@ TEST_F(RecordedDestinationTest, AScriptedFailureArrivesWithItsNumbersAndTheState
                "23000", testsupport::ScriptedFailure::On::Statement, 1});
   ado::Connection connection = connect();
   run(connection, "Create Table [t]([id] int NULL)");
-  const ado::Error error = failureOf([&] { connection.Execute("INSERT INTO [t] ([id])  VALUES(1)"); });
+  const ado::Error error = testsupport::failureOf([&] { connection.Execute("INSERT INTO [t] ([id])  VALUES(1)"); });
   EXPECT_EQ(error.Number(), ado::errc::IntegrityViolation);
   EXPECT_EQ(error.Description(), "Violation of PRIMARY KEY constraint 'PK_t'.");
   EXPECT_EQ(

@@ -1,11 +1,12 @@
 #include "tests/support/RecordedSqlServer.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
-#include <charconv>
 #include <stdexcept>
 
 #include "platform/ado/ConnectionString.h"
-#include "platform/odbc/MsSqlConnectionString.h"
+#include "platform/odbc/Enclosed.h"
 #include "tests/support/RecordedSqlServerSession.h"
 #include "tests/support/RecordedSqlServerValues.h"
 
@@ -17,68 +18,11 @@ using recorded::State;
 
 namespace {
 
-std::string firstOf(const ado::ConnectionProperties& properties, std::initializer_list<std::string_view> keys) {
-  for (const std::string_view key : keys) {
-    if (auto value = properties.find(key)) return *value;
-  }
-  return {};
-}
-
-[[noreturn]] void refuse(std::vector<odbc::MsSqlDiagnostic> records) {
-  records.push_back(recorded::diagnostic("08001", 0, "Unable to connect to data source"));
-  throw odbc::msSqlConnectError(records);
-}
-
 class Provider final : public ado::provider::Provider {
  public:
   explicit Provider(std::shared_ptr<State> state) : state_(std::move(state)) {}
-
   std::unique_ptr<ado::provider::Session> open(const ado::ConnectionProperties& properties) override {
-    odbc::msSqlOdbcConnectionString(properties, {});  // refuses what the real backend refuses
-    const std::string database = firstOf(properties, {"Database", "Initial Catalog"});
-    if (const ScriptedFailure* failure = state_->scriptedFailure(ScriptedFailure::On::Connect, database)) {
-      throw recorded::scriptedError(*failure);
-    }
-    const std::string host = firstOf(properties, {"Data Source", "Server", "Address"});
-    const std::string portText = firstOf(properties, {"port"});
-    int port = 1433;
-    if (!portText.empty()) {
-      const auto [end, error] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
-      if (error != std::errc() || end != portText.data() + portText.size()) port = -1;
-    }
-    if (!sameName(host, state_->host) || port != state_->port) {
-      refuse({recorded::diagnostic("08S01", 20009,
-                                   "Unable to connect: Adaptive Server is unavailable or does not exist")});
-    }
-
-    recorded::ConnectionContext connection;
-    const std::string security = firstOf(properties, {"Integrated Security", "Trusted_Connection"});
-    if (sameName(security, "SSPI") || sameName(security, "true") || sameName(security, "yes")) {
-      if (!state_->trustsWindowsLogins) {
-        refuse({recorded::diagnostic("28000", 18452,
-                                     "Login failed. The login is from an untrusted domain and cannot be "
-                                     "used with Windows authentication.")});
-      }
-      connection.login = {"TABLORA\\tester", "", "master", true};
-    } else {
-      const std::string user = firstOf(properties, {"User ID", "UID"});
-      const auto login = std::find_if(state_->logins.begin(), state_->logins.end(),
-                                      [&](const RecordedLogin& l) { return sameName(l.user, user); });
-      if (login == state_->logins.end() || login->password != firstOf(properties, {"Password", "PWD"})) {
-        refuse({recorded::diagnostic("28000", 18456, "Login failed for user '" + user + "'.")});
-      }
-      connection.login = *login;
-    }
-    if (database.empty()) {
-      connection.database = connection.login.defaultDatabase;
-    } else if (const RecordedDatabase* db = state_->findDatabase(database)) {
-      connection.database = db->name;
-    } else {
-      refuse({recorded::diagnostic(
-                  "42000", 4060, "Cannot open database \"" + database + "\" requested by the login. The login failed."),
-              recorded::diagnostic("28000", 18456, "Login failed for user '" + connection.login.user + "'.")});
-    }
-    return std::make_unique<recorded::Session>(state_, std::move(connection));
+    return recorded::connect(state_, properties);
   }
 
  private:
@@ -122,9 +66,7 @@ RecordedTable& TableBuilder::target() const {
 
 TableBuilder& TableBuilder::column(std::string name, std::string_view type, std::string storedDefault) {
   RecordedTable& table = target();
-  std::string quoted = "[";
-  for (const char c : name) quoted += c == ']' ? std::string("]]") : std::string(1, c);
-  quoted += "] ";
+  const std::string quoted = odbc::enclosed(name, '[', ']') + " ";
   try {
     RecordedColumn column = recorded::makeColumn(recorded::parseColumnDefinition(quoted + std::string(type)),
                                                  static_cast<int>(table.columns.size()) + 1, table.name);
@@ -133,7 +75,7 @@ TableBuilder& TableBuilder::column(std::string name, std::string_view type, std:
     table.columns.push_back(std::move(column));
   } catch (const ServerError& error) {
     throw std::invalid_argument("column " + name + " " + std::string(type) + ": " +
-                                odbc::withoutDriverPrefixes(error.records.front().message));
+                                odbc::stripDriverPrefixes(error.records.front().message));
   }
   return *this;
 }
@@ -189,7 +131,7 @@ TableBuilder& TableBuilder::row(std::vector<Cell> values) {
       row.push_back(recorded::columnValue(column, given));
     } catch (const ServerError& error) {
       throw std::invalid_argument("column " + column.name() + " of " + table_ + ": " +
-                                  odbc::withoutDriverPrefixes(error.records.front().message));
+                                  odbc::stripDriverPrefixes(error.records.front().message));
     }
     if (row.back().isNull() && !column.system.nullable) {
       throw std::invalid_argument("column " + column.name() + " of " + table_ + " is NOT NULL");
@@ -326,6 +268,16 @@ std::string RecordedSqlServer::connectionString(std::string_view database) const
                      ";Data Source=" + ado::connectionValue(state_->host) + ";port=" + std::to_string(state_->port);
   if (!database.empty()) text += ";Database=" + ado::connectionValue(database);
   return text;
+}
+
+ado::Error failureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const ado::Error& error) {
+    return error;
+  }
+  ADD_FAILURE() << "no failure";
+  return ado::Error(0, "", "");
 }
 
 }  // namespace testsupport

@@ -56,8 +56,10 @@
 // the numbers a test gives.
 //
 // One server serves any number of connections; it is test support only and single-threaded.
+// RecordedSqlServerWire.h puts it on a local TCP port for tests of the real FreeTDS driver.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -265,7 +267,11 @@ class RecordedSqlServer {
   std::string connectionString(std::string_view database = {}) const;
 
  private:
+  friend class RecordedSqlServerWire;
   std::shared_ptr<recorded::State> state_;
 };
+
+// The ado::Error that `action` throws; a test failure (and an empty error) when it throws none.
+ado::Error failureOf(const std::function<void()>& action);
 
 }  // namespace testsupport

@@ -73,13 +73,13 @@ std::optional<std::string> duplicateKey(const RecordedTable& table, const std::v
 
 }  // namespace
 
-ado::provider::FieldInfo resultField(std::string name, std::string_view type) {
+odbc::MsSqlSystemColumn resultColumn(std::string name, std::string_view type) {
   const std::size_t open = type.find('(');
   const std::string_view arguments =
       open == std::string_view::npos ? std::string_view() : type.substr(open + 1, type.size() - open - 2);
   odbc::MsSqlSystemColumn column = odbc::msSqlSystemType(type.substr(0, open), arguments).value();
   column.name = std::move(name);
-  return odbc::msSqlFieldInfo(column);
+  return column;
 }
 
 RecordedColumn makeColumn(const ColumnDefinition& definition, int position, std::string_view table) {

@@ -11,8 +11,9 @@
 
 namespace testsupport::recorded {
 
+// One result of a statement: its columns with their server types, and its rows.
 struct ResultSet {
-  std::vector<ado::provider::FieldInfo> fields;
+  std::vector<odbc::MsSqlSystemColumn> columns;
   std::vector<std::vector<ado::Variant>> rows;
 };
 
@@ -23,8 +24,8 @@ struct ConnectionContext {
   std::optional<std::string> identityInsertTable;  // the table with identity insertion on
 };
 
-// A result field of the type written as in a column definition ("nvarchar(128)", "int").
-ado::provider::FieldInfo resultField(std::string name, std::string_view type);
+// A result column of the type written as in a column definition ("nvarchar(128)", "int").
+odbc::MsSqlSystemColumn resultColumn(std::string name, std::string_view type);
 
 // The column a definition describes, checked as Create Table checks it (173, 2715, 131, 2716,
 // 2750, 2749, 8147); `position` counts from 1.
@@ -48,6 +49,7 @@ class Executor {
   std::vector<ResultSet> execute(const CreateIndex& statement);
   std::vector<ResultSet> execute(const AddConstraint& statement);
   std::vector<ResultSet> execute(const SetIdentityInsert& statement);
+  std::vector<ResultSet> execute(const SetOption&) { return {}; }
   std::vector<ResultSet> execute(const Insert& statement);
   std::vector<ResultSet> execute(const SelectAll& statement);
   std::vector<ResultSet> execute(const SelectCount& statement);

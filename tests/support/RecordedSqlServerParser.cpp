@@ -126,7 +126,10 @@ class Parser {
 
  private:
   Statement statement(bool firstOfBatch) {
-    if (acceptWord("set")) return setIdentityInsert();
+    if (acceptWord("set")) {
+      if (acceptWord("identity_insert")) return setIdentityInsert();
+      return setOption();
+    }
     if (acceptWord("create")) {
       if (acceptWord("database")) return CreateDatabase{name()};
       if (acceptWord("table")) return createTable();
@@ -148,8 +151,16 @@ class Parser {
     return word.size() > 3 && (word.compare(0, 3, "sp_") == 0 || word.compare(0, 3, "SP_") == 0);
   }
 
+  SetOption setOption() {
+    SetOption result{name()};
+    while (acceptSymbol(",")) name();
+    const Token value = next();
+    if (value.kind != Token::Kind::Word && value.kind != Token::Kind::Number && value.kind != Token::Kind::String)
+      fail();
+    return result;
+  }
+
   SetIdentityInsert setIdentityInsert() {
-    expectWord("identity_insert");
     SetIdentityInsert result;
     result.table = qualifiedName();
     if (acceptWord("on")) {

@@ -66,6 +66,10 @@ struct AddConstraint {
   ado::RuleEnum deleteRule = ado::adRINone;
   ado::RuleEnum updateRule = ado::adRINone;
 };
+// SET NOCOUNT ON, SET TEXTSIZE 2147483647 and the like: taken, with no effect here.
+struct SetOption {
+  std::string name;
+};
 struct SetIdentityInsert {
   std::string table;
   bool on = false;
@@ -87,7 +91,7 @@ struct ExecuteProcedure {
   std::vector<std::string> arguments;
 };
 using Statement = std::variant<CreateDatabase, UseDatabase, CreateTable, DropTable, CreateIndex, AddConstraint,
-                               SetIdentityInsert, Insert, SelectAll, SelectCount, ExecuteProcedure>;
+                               SetIdentityInsert, SetOption, Insert, SelectAll, SelectCount, ExecuteProcedure>;
 
 // Reads a batch; throws ServerError (102 "Incorrect syntax near ...", 105 for an unclosed quote).
 std::vector<Statement> parseBatch(std::string_view text);

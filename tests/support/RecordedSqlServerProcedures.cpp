@@ -39,11 +39,11 @@ ado::Variant fiveWide(std::optional<int> value) {
 }
 
 ResultSet columnsResult(const RecordedTable& table) {
-  ResultSet result{{resultField("Column_name", "nvarchar(128)"), resultField("Type", "nvarchar(128)"),
-                    resultField("Computed", "varchar(35)"), resultField("Length", "int"),
-                    resultField("Prec", "char(5)"), resultField("Scale", "char(5)"),
-                    resultField("Nullable", "varchar(35)"), resultField("TrimTrailingBlanks", "varchar(35)"),
-                    resultField("FixedLenNullInSource", "varchar(35)"), resultField("Collation", "nvarchar(128)")},
+  ResultSet result{{resultColumn("Column_name", "nvarchar(128)"), resultColumn("Type", "nvarchar(128)"),
+                    resultColumn("Computed", "varchar(35)"), resultColumn("Length", "int"),
+                    resultColumn("Prec", "char(5)"), resultColumn("Scale", "char(5)"),
+                    resultColumn("Nullable", "varchar(35)"), resultColumn("TrimTrailingBlanks", "varchar(35)"),
+                    resultColumn("FixedLenNullInSource", "varchar(35)"), resultColumn("Collation", "nvarchar(128)")},
                    {}};
   for (const RecordedColumn& column : table.columns) {
     const auto& system = column.system;
@@ -64,8 +64,8 @@ ResultSet columnsResult(const RecordedTable& table) {
 }
 
 ResultSet identityResult(const RecordedTable& table) {
-  ResultSet result{{resultField("Identity", "nvarchar(128)"), resultField("Seed", "numeric(38,0)"),
-                    resultField("Increment", "numeric(38,0)"), resultField("Not For Replication", "int")},
+  ResultSet result{{resultColumn("Identity", "nvarchar(128)"), resultColumn("Seed", "numeric(38,0)"),
+                    resultColumn("Increment", "numeric(38,0)"), resultColumn("Not For Replication", "int")},
                    {}};
   const auto identity =
       std::find_if(table.columns.begin(), table.columns.end(), [](const auto& c) { return c.identity; });
@@ -90,8 +90,8 @@ std::string indexDescription(const RecordedIndex& index) {
 
 std::optional<ResultSet> indexesResult(const RecordedTable& table) {
   if (table.indexes.empty()) return std::nullopt;
-  ResultSet result{{resultField("index_name", "nvarchar(128)"), resultField("index_description", "varchar(210)"),
-                    resultField("index_keys", "nvarchar(2078)")},
+  ResultSet result{{resultColumn("index_name", "nvarchar(128)"), resultColumn("index_description", "varchar(210)"),
+                    resultColumn("index_keys", "nvarchar(2078)")},
                    {}};
   for (const RecordedIndex& index : table.indexes) {
     result.rows.push_back({text(index.name), text(indexDescription(index)), text(joined(index.columns))});
@@ -100,10 +100,10 @@ std::optional<ResultSet> indexesResult(const RecordedTable& table) {
 }
 
 std::optional<ResultSet> constraintsResult(const RecordedTable& table, const std::string& database) {
-  ResultSet result{{resultField("constraint_type", "nvarchar(146)"), resultField("constraint_name", "nvarchar(128)"),
-                    resultField("delete_action", "nvarchar(9)"), resultField("update_action", "nvarchar(9)"),
-                    resultField("status_enabled", "varchar(8)"), resultField("status_for_replication", "varchar(19)"),
-                    resultField("constraint_keys", "nvarchar(2078)")},
+  ResultSet result{{resultColumn("constraint_type", "nvarchar(146)"), resultColumn("constraint_name", "nvarchar(128)"),
+                    resultColumn("delete_action", "nvarchar(9)"), resultColumn("update_action", "nvarchar(9)"),
+                    resultColumn("status_enabled", "varchar(8)"), resultColumn("status_for_replication", "varchar(19)"),
+                    resultColumn("constraint_keys", "nvarchar(2078)")},
                    {}};
   const ado::Variant na = text("(n/a)");
   for (const RecordedIndex& index : table.indexes) {
@@ -141,8 +141,8 @@ std::vector<ResultSet> Executor::execute(const ExecuteProcedure& statement) {
 }
 
 std::vector<ResultSet> Executor::databases() {
-  ResultSet result{{resultField("DATABASE_NAME", "nvarchar(128)"), resultField("DATABASE_SIZE", "int"),
-                    resultField("REMARKS", "varchar(254)")},
+  ResultSet result{{resultColumn("DATABASE_NAME", "nvarchar(128)"), resultColumn("DATABASE_SIZE", "int"),
+                    resultColumn("REMARKS", "varchar(254)")},
                    {}};
   std::vector<const RecordedDatabase*> sorted;
   for (const RecordedDatabase& db : state_.databases) sorted.push_back(&db);
@@ -156,8 +156,8 @@ std::vector<ResultSet> Executor::databases() {
 std::vector<ResultSet> Executor::help(const std::string& object) {
   RecordedDatabase& db = database();
   if (object.empty()) {
-    ResultSet objects{{resultField("Name", "nvarchar(128)"), resultField("Owner", "nvarchar(128)"),
-                       resultField("Object_type", "nvarchar(31)")},
+    ResultSet objects{{resultColumn("Name", "nvarchar(128)"), resultColumn("Owner", "nvarchar(128)"),
+                       resultColumn("Object_type", "nvarchar(31)")},
                       {}};
     for (const RecordedTable& table : db.tables) {
       objects.rows.push_back({text(table.name), text("dbo"), text(table.type == "VIEW" ? "view" : "user table")});
@@ -171,18 +171,18 @@ std::vector<ResultSet> Executor::help(const std::string& object) {
   }
   const bool view = table->type == "VIEW";
   std::vector<ResultSet> results;
-  results.push_back({{resultField("Name", "nvarchar(128)"), resultField("Owner", "nvarchar(128)"),
-                      resultField("Type", "nvarchar(31)"), resultField("Created_datetime", "datetime")},
+  results.push_back({{resultColumn("Name", "nvarchar(128)"), resultColumn("Owner", "nvarchar(128)"),
+                      resultColumn("Type", "nvarchar(31)"), resultColumn("Created_datetime", "datetime")},
                      {{text(table->name), text("dbo"), text(view ? "view" : "user table"),
                        ado::Variant::fromDateTime(ado::DateTime{2020, 1, 1})}}});
   results.push_back(columnsResult(*table));
   results.push_back(identityResult(*table));
-  results.push_back({{resultField("RowGuidCol", "nvarchar(128)")}, {{text("No rowguidcol column defined.")}}});
+  results.push_back({{resultColumn("RowGuidCol", "nvarchar(128)")}, {{text("No rowguidcol column defined.")}}});
   if (view) return results;
-  results.push_back({{resultField("Data_located_on_filegroup", "nvarchar(128)")}, {{text("PRIMARY")}}});
+  results.push_back({{resultColumn("Data_located_on_filegroup", "nvarchar(128)")}, {{text("PRIMARY")}}});
   if (auto indexes = indexesResult(*table)) results.push_back(std::move(*indexes));
   if (auto constraints = constraintsResult(*table, db.name)) results.push_back(std::move(*constraints));
-  ResultSet referenced{{resultField("Table is referenced by foreign key", "nvarchar(516)")}, {}};
+  ResultSet referenced{{resultColumn("Table is referenced by foreign key", "nvarchar(516)")}, {}};
   for (const RecordedTable& other : db.tables) {
     for (const RecordedForeignKey& key : other.foreignKeys) {
       if (sameName(key.relatedTable, table->name))

@@ -226,7 +226,7 @@ std::vector<ResultSet> Executor::execute(const SelectAll& statement) {
   const RecordedTable* table = findTable(statement.table);
   if (table == nullptr) throw serverError(208, "Invalid object name '" + statement.table + "'.", "42S02");
   ResultSet result;
-  for (const RecordedColumn& column : table->columns) result.fields.push_back(odbc::msSqlFieldInfo(column.system));
+  for (const RecordedColumn& column : table->columns) result.columns.push_back(column.system);
   result.rows = table->rows;
   return {result};
 }
@@ -235,8 +235,8 @@ std::vector<ResultSet> Executor::execute(const SelectCount& statement) {
   const RecordedTable* table = findTable(statement.table);
   if (table == nullptr) throw serverError(208, "Invalid object name '" + statement.table + "'.", "42S02");
   ResultSet result;
-  result.fields.push_back(resultField(statement.alias, "int"));
-  result.fields.back().nullable = false;
+  result.columns.push_back(resultColumn(statement.alias, "int"));
+  result.columns.back().nullable = false;
   result.rows.push_back({ado::Variant::fromInt(static_cast<std::int64_t>(table->rows.size()))});
   return {result};
 }

@@ -1,8 +1,11 @@
 #include "tests/support/RecordedSqlServerSession.h"
 
 #include <algorithm>
+#include <charconv>
 
+#include "platform/ado/ConnectionString.h"
 #include "platform/odbc/MsSqlColumnsRowset.h"
+#include "platform/odbc/MsSqlConnectionString.h"
 
 namespace testsupport::recorded {
 
@@ -10,11 +13,19 @@ namespace {
 
 class Results final : public ado::provider::ResultStream {
  public:
-  explicit Results(std::vector<ResultSet> sets) : sets_(std::move(sets)) {}
+  explicit Results(std::vector<ResultSet> sets) : sets_(std::move(sets)) {
+    for (const ResultSet& set : sets_) {
+      std::vector<ado::provider::FieldInfo> fields;
+      for (const auto& column : set.columns) fields.push_back(odbc::msSqlFieldInfo(column));
+      fields_.push_back(std::move(fields));
+    }
+  }
+  Results(std::vector<ado::provider::FieldInfo> fields, std::vector<std::vector<ado::Variant>> rows)
+      : sets_{{{}, std::move(rows)}}, fields_{std::move(fields)} {}
 
   const std::vector<ado::provider::FieldInfo>& fields() const override {
     static const std::vector<ado::provider::FieldInfo> none;
-    return current_ < sets_.size() ? sets_[current_].fields : none;
+    return current_ < sets_.size() ? fields_[current_] : none;
   }
   bool fetch(std::vector<ado::Variant>& row) override {
     if (current_ >= sets_.size() || next_ >= sets_[current_].rows.size()) return false;
@@ -29,11 +40,72 @@ class Results final : public ado::provider::ResultStream {
 
  private:
   std::vector<ResultSet> sets_;
+  std::vector<std::vector<ado::provider::FieldInfo>> fields_;
   std::size_t current_ = 0;
   std::size_t next_ = 0;
 };
 
+std::string firstOf(const ado::ConnectionProperties& properties, std::initializer_list<std::string_view> keys) {
+  for (const std::string_view key : keys) {
+    if (auto value = properties.find(key)) return *value;
+  }
+  return {};
+}
+
+[[noreturn]] void refuse(odbc::Diagnostics records) {
+  records.push_back(diagnostic("08001", 0, "Unable to connect to data source"));
+  throw odbc::msSqlConnectError(records);
+}
+
 }  // namespace
+
+std::unique_ptr<Session> connect(const std::shared_ptr<State>& state, const ado::ConnectionProperties& properties) {
+  odbc::msSqlOdbcConnectionString(properties, {});  // refuses what the real backend refuses
+  const std::string database = firstOf(properties, {"Database", "Initial Catalog"});
+  if (const ScriptedFailure* failure = state->scriptedFailure(ScriptedFailure::On::Connect, database)) {
+    throw scriptedError(*failure);
+  }
+  const std::string host = firstOf(properties, {"Data Source", "Server", "Address"});
+  const std::string portText = firstOf(properties, {"port"});
+  int port = 1433;
+  if (!portText.empty()) {
+    const auto [end, error] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
+    if (error != std::errc() || end != portText.data() + portText.size()) port = -1;
+  }
+  if (!sameName(host, state->host) || port != state->port) {
+    refuse({diagnostic("08S01", 20009, "Unable to connect: Adaptive Server is unavailable or does not exist")});
+  }
+
+  ConnectionContext connection;
+  const std::string security = firstOf(properties, {"Integrated Security", "Trusted_Connection"});
+  if (sameName(security, "SSPI") || sameName(security, "true") || sameName(security, "yes")) {
+    if (!state->trustsWindowsLogins) {
+      refuse({diagnostic("42000", 18452,
+                         "Login failed. The login is from an untrusted domain and cannot be "
+                         "used with Windows authentication.")});
+    }
+    connection.login = {"TABLORA\\tester", "", "master", true};
+  } else {
+    const std::string user = firstOf(properties, {"User ID", "UID"});
+    const auto login = std::find_if(state->logins.begin(), state->logins.end(),
+                                    [&](const RecordedLogin& l) { return sameName(l.user, user); });
+    if (login == state->logins.end() || login->password != firstOf(properties, {"Password", "PWD"})) {
+      refuse({diagnostic("42000", 18456, "Login failed for user '" + user + "'.")});
+    }
+    connection.login = *login;
+  }
+  if (database.empty()) {
+    connection.database = connection.login.defaultDatabase;
+  } else if (const RecordedDatabase* db = state->findDatabase(database)) {
+    connection.database = db->name;
+  } else {
+    // FreeTDS lists the refused login, the more severe of the two, first.
+    refuse({diagnostic("42000", 18456, "Login failed for user '" + connection.login.user + "'."),
+            diagnostic("42000", 4060,
+                       "Cannot open database \"" + database + "\" requested by the login. The login failed.")});
+  }
+  return std::make_unique<Session>(state, std::move(connection));
+}
 
 Session::Session(std::shared_ptr<State> state, ConnectionContext connection)
     : state_(std::move(state)), connection_(std::move(connection)) {
@@ -46,10 +118,14 @@ Session::~Session() {
 }
 
 std::unique_ptr<ado::provider::ResultStream> Session::execute(const std::string& text, ado::CommandTypeEnum kind) {
+  return std::make_unique<Results>(results(text, kind));
+}
+
+std::vector<ResultSet> Session::results(const std::string& text, ado::CommandTypeEnum kind) {
   state_->log.push_back({connection_.database, text, kind, false});
   const std::size_t entry = state_->log.size() - 1;
   try {
-    return std::make_unique<Results>(run(text, kind));
+    return run(text, kind);
   } catch (const ado::Error&) {
     state_->log[entry].failed = true;
     throw;
@@ -108,9 +184,9 @@ std::unique_ptr<ado::provider::ResultStream> Session::columnsSchema(const std::v
   }
   std::stable_sort(entries.begin(), entries.end(),
                    [](const auto& a, const auto& b) { return nameLess(a.table, b.table); });
-  ResultSet set{odbc::msSqlColumnsRowsetFields(), {}};
-  for (const auto& entry : entries) set.rows.push_back(odbc::msSqlColumnsRowsetRow(entry));
-  return std::make_unique<Results>(std::vector<ResultSet>{std::move(set)});
+  std::vector<std::vector<ado::Variant>> rows;
+  for (const auto& entry : entries) rows.push_back(odbc::msSqlColumnsRowsetRow(entry));
+  return std::make_unique<Results>(odbc::msSqlColumnsRowsetFields(), std::move(rows));
 }
 
 std::unique_ptr<ado::provider::TableWriter> Session::openTable(const std::string&) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ado/ConnectionString.h"
 #include "platform/ado/Provider.h"
 #include "tests/support/RecordedSqlServerExecutor.h"
 
@@ -21,12 +22,19 @@ class Session final : public ado::provider::Session {
   std::unique_ptr<ado::provider::TableWriter> openTable(const std::string& source) override;
   std::shared_ptr<ado::provider::CatalogSource> catalog() override;
 
+  // What execute gives, with each result's server types; logged. Throws the statement's failure.
+  std::vector<ResultSet> results(const std::string& text, ado::CommandTypeEnum kind);
+  const ConnectionContext& connection() const noexcept { return connection_; }
+
  private:
   std::vector<ResultSet> run(const std::string& text, ado::CommandTypeEnum kind);
 
   std::shared_ptr<State> state_;
   ConnectionContext connection_;
 };
+
+// Opens a connection as the server does for these properties; throws its connect failure.
+std::unique_ptr<Session> connect(const std::shared_ptr<State>& state, const ado::ConnectionProperties& properties);
 
 class Catalog final : public ado::provider::CatalogSource {
  public:

@@ -14,7 +14,7 @@ char lower(char c) {
 
 }  // namespace
 
-odbc::MsSqlDiagnostic diagnostic(std::string sqlState, std::int32_t nativeError, std::string_view message) {
+odbc::Diagnostic diagnostic(std::string sqlState, std::int32_t nativeError, std::string_view message) {
   return {std::move(sqlState), nativeError, "[FreeTDS][SQL Server]" + std::string(message)};
 }
 

@@ -12,11 +12,11 @@ namespace testsupport::recorded {
 
 // A failure as the server and the driver report it: their diagnostic records, in order.
 struct ServerError {
-  std::vector<odbc::MsSqlDiagnostic> records;
+  odbc::Diagnostics records;
 };
 
 // A record with the driver's prefix, as FreeTDS hands it over.
-odbc::MsSqlDiagnostic diagnostic(std::string sqlState, std::int32_t nativeError, std::string_view message);
+odbc::Diagnostic diagnostic(std::string sqlState, std::int32_t nativeError, std::string_view message);
 // The server's error `native` with its message; `terminated` adds "The statement has been
 // terminated.", which follows errors that end a data change.
 ServerError serverError(std::int32_t native, std::string_view message, std::string sqlState = "42000",

@@ -57,14 +57,18 @@ void appendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-// The characters that Windows-1252 puts at 0x80 to 0x9F.
-constexpr std::array<char32_t, 27> windows1252Extras{
-    0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x017D, 0x2018,
-    0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+// The characters that Windows-1252 puts at 0x80 to 0x9F (0 where it has none).
+constexpr std::array<char32_t, 32> windows1252High{0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-bool inWindows1252(char32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return true;
-  return std::find(windows1252Extras.begin(), windows1252Extras.end(), cp) != windows1252Extras.end();
+// The character's byte in Windows-1252, or nullopt.
+std::optional<unsigned char> windows1252Byte(char32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
+  const auto found = std::find(windows1252High.begin(), windows1252High.end(), cp);
+  if (cp == 0 || found == windows1252High.end()) return std::nullopt;
+  return static_cast<unsigned char>(0x80 + (found - windows1252High.begin()));
 }
 
 // nvarchar lengths count UTF-16 units.
@@ -494,8 +498,14 @@ ado::Variant columnValue(const RecordedColumn& column, const ado::Variant& value
 
 std::string throughWindows1252(std::string_view utf8) {
   std::string result;
-  for (const char32_t cp : codePoints(utf8)) appendUtf8(result, inWindows1252(cp) ? cp : U'?');
+  for (const char32_t cp : codePoints(utf8)) appendUtf8(result, windows1252Byte(cp) ? cp : U'?');
   return result;
+}
+
+std::string windows1252Bytes(std::string_view utf8) {
+  std::string bytes;
+  for (const char32_t cp : codePoints(utf8)) bytes += static_cast<char>(windows1252Byte(cp).value_or('?'));
+  return bytes;
 }
 
 std::string comparisonKey(const ado::Variant& value) {

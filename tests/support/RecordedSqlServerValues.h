@@ -24,6 +24,9 @@ ado::Variant columnValue(const RecordedColumn& column, const ado::Variant& value
 // Text as the server keeps it in an 8-bit column or literal: characters outside Windows-1252 become "?".
 std::string throughWindows1252(std::string_view utf8);
 
+// The same text as the bytes of Windows-1252.
+std::string windows1252Bytes(std::string_view utf8);
+
 // Equal for values the server's collation takes as equal (letter case and trailing blanks do not count).
 std::string comparisonKey(const ado::Variant& value);
 

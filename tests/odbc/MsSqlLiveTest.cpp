@@ -1,0 +1,153 @@
+// The MS SQL Server backend against a real server: run only when TABLORA_TEST_MSSQL names one
+// (tests/support/LiveMsSql.h), skipped otherwise.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/ado/Catalog.h"
+#include "platform/ado/Connection.h"
+#include "platform/odbc/Backends.h"
+#include "platform/odbc/MsSqlTypes.h"
+#include "tests/support/LiveMsSql.h"
+#include "tests/support/RecordedSqlServer.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+class MsSqlLiveTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    server = testsupport::liveMsSql();
+    if (!server) GTEST_SKIP() << "TABLORA_TEST_MSSQL names no server";
+    database.emplace(*server);
+  }
+
+  ado::provider::ScopedProvider use{"SQLOLEDB.1", odbc::makeMsSqlProvider({})};
+  std::optional<testsupport::LiveMsSqlServer> server;
+  std::optional<testsupport::LiveMsSqlDatabase> database;
+};
+
+TEST_F(MsSqlLiveTest, TheServersColumnsReachTheCatalogueAsTheTypeTableSays) {
+  const std::vector<std::string> types = {"bit",           "tinyint",
+                                          "smallint",      "int",
+                                          "bigint",        "real",
+                                          "float",         "smallmoney",
+                                          "money",         "decimal(10,2)",
+                                          "numeric(38,6)", "smalldatetime",
+                                          "datetime",      "char(5)",
+                                          "varchar(40)",   "varchar(max)",
+                                          "text",          "nchar(3)",
+                                          "nvarchar(40)",  "nvarchar(max)",
+                                          "ntext",         "xml",
+                                          "binary(4)",     "timestamp",
+                                          "varbinary(10)", "varbinary(max)",
+                                          "image",         "uniqueidentifier",
+                                          "sql_variant",   "date",
+                                          "time",          "datetime2",
+                                          "datetimeoffset"};
+  std::string statement = "create table [Types](";
+  std::vector<ado::Column> expected;
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    const std::string name = "c" + std::to_string(i);
+    const std::string& type = types[i];
+    const std::size_t open = type.find('(');
+    odbc::MsSqlSystemColumn system = *odbc::msSqlSystemType(
+        type.substr(0, open), open == std::string::npos ? "" : type.substr(open + 1, type.size() - open - 2));
+    system.name = name;
+    system.nullable = type != "timestamp";
+    expected.push_back(odbc::msSqlCatalogColumn(system));
+    statement += (i ? ", [" : "[") + name + "] " + type + (system.nullable ? " null" : " not null");
+  }
+  ado::Connection& connection = database->connection();
+  connection.Execute(statement + ")");
+
+  ado::Catalog catalog;
+  catalog.setActiveConnection(connection);
+  EXPECT_EQ(catalog.Tables().Item("Types").Columns(), expected);
+
+  ado::Recordset rows = connection.Execute("select * from [Types]");
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(rows.Fields()[static_cast<int>(i)].Type(), expected[i].Type) << types[i];
+    EXPECT_EQ(rows.Fields()[static_cast<int>(i)].DefinedSize(), expected[i].DefinedSize) << types[i];
+  }
+}
+
+TEST_F(MsSqlLiveTest, SpHelpsThirdResultNamesTheIdentityColumn) {
+  ado::Connection& connection = database->connection();
+  connection.Execute("create table [With Identity]([id] int identity not null, [name] nvarchar(10) null)");
+  connection.Execute("create table [Plain]([id] int not null)");
+  const auto identityOf = [&](const std::string& table) {
+    ado::Recordset help = connection.Execute("sp_help " + table);
+    EXPECT_TRUE(help.NextRecordset());
+    EXPECT_TRUE(help.NextRecordset());
+    return help.Fields()[0].Value().toText();
+  };
+  EXPECT_EQ(identityOf("[With Identity]"), "id");
+  EXPECT_EQ(identityOf("[Plain]"), "No identity column defined.");
+}
+
+TEST_F(MsSqlLiveTest, ADuplicateKeyIsAnIntegrityViolation) {
+  ado::Connection& connection = database->connection();
+  connection.Execute("create table [t]([id] int not null primary key)");
+  connection.Execute("INSERT INTO [t] ([id])  VALUES(1)");
+  const ado::Error error = testsupport::failureOf([&] { connection.Execute("INSERT INTO [t] ([id])  VALUES(1)"); });
+  EXPECT_EQ(error.Number(), ado::errc::IntegrityViolation);
+  EXPECT_EQ(connection.Errors().at(0).NativeError, 2627);
+}
+
+TEST_F(MsSqlLiveTest, ABatchWithIdentityInsertionKeepsTheSourcesKeys) {
+  ado::Connection& connection = database->connection();
+  connection.Execute("Create Table [t]([id] BigInt NOT NULL Identity, [name] varchar(10) NULL)");
+  connection.Execute("set identity_insert [t] On;INSERT INTO [t] ([id], [name])  VALUES(42, 'x')");
+  connection.Execute("set identity_insert [t] Off;");
+  connection.Execute("INSERT INTO [t] ([name])  VALUES('next')");
+  ado::Recordset rows = connection.Execute("select * from [t]");
+  std::vector<std::int64_t> ids;
+  for (; !rows.IsEOF(); rows.MoveNext()) ids.push_back(rows.Fields()["id"].Value().toInt64());
+  EXPECT_THAT(ids, ElementsAre(42, 43));
+}
+
+TEST_F(MsSqlLiveTest, TheCatalogueAndTheColumnsRowsetShowKeysAndDefaultsAsStored) {
+  ado::Connection& connection = database->connection();
+  connection.Execute("create table [p]([id] int not null constraint [PK_p] primary key, [code] char(2) not null)");
+  connection.Execute("create unique index [IX_code] on [p]([code])");
+  connection.Execute(
+      "create table [c]([id] int not null, [pid] int null default 0, [added] datetime default getdate(), "
+      "[name] varchar(10) default 'abc', constraint [FK_c] foreign key ([pid]) references [p] ([id]) "
+      "on delete cascade on update set null)");
+  ado::Catalog catalog;
+  catalog.setActiveConnection(connection);
+  EXPECT_THAT(catalog.Tables().Item("p").Indexes(),
+              ElementsAre(ado::Index{"PK_p", true, true, {{"id"}}}, ado::Index{"IX_code", false, true, {{"code"}}}));
+  EXPECT_THAT(
+      catalog.Tables().Item("c").Keys(),
+      ElementsAre(ado::Key{"FK_c", ado::adKeyForeign, "p", ado::adRICascade, ado::adRISetNull, {{"pid", "id"}}}));
+
+  const auto defaultOf = [&](const char* column) {
+    ado::Recordset schema = connection.OpenSchema(
+        ado::adSchemaColumns,
+        {ado::Variant(), ado::Variant(), ado::Variant::fromText("C"), ado::Variant::fromText(column)});
+    return schema.Fields()["COLUMN_DEFAULT"].Value();
+  };
+  EXPECT_EQ(defaultOf("pid"), ado::Variant::fromText("((0))"));
+  EXPECT_EQ(defaultOf("added"), ado::Variant::fromText("(getdate())"));
+  EXPECT_EQ(defaultOf("NAME"), ado::Variant::fromText("('abc')"));
+  EXPECT_TRUE(defaultOf("id").isNull());
+}
+
+TEST_F(MsSqlLiveTest, AFailedLoginAndAMissingDatabaseGiveTheirNumberAtIndexOne) {
+  testsupport::LiveMsSqlServer wrong = *server;
+  wrong.password += "-wrong";
+  const std::pair<std::string, std::int32_t> cases[] = {
+      {testsupport::liveMsSqlConnectionString(wrong), 18456},
+      {testsupport::liveMsSqlConnectionString(*server, database->name() + "_missing"), 4060}};
+  for (const auto& [text, native] : cases) {
+    ado::Connection connection;
+    connection.setConnectionString(text);
+    EXPECT_EQ(testsupport::failureOf([&] { connection.Open(); }).Number(), ado::errc::Unspecified);
+    ASSERT_GE(connection.Errors().size(), 2u);
+    EXPECT_EQ(connection.Errors()[1].NativeError, native);
+  }
+}
+
+}  // namespace

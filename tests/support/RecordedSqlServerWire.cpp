@@ -1,0 +1,299 @@
+#include "tests/support/RecordedSqlServerWire.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/ado/ConnectionString.h"
+#include "platform/odbc/Utf16.h"
+#include "tests/support/RecordedSqlServerSession.h"
+#include "tests/support/RecordedSqlServerTds.h"
+
+namespace testsupport {
+
+namespace {
+
+using recorded::TdsWriter;
+
+enum PacketType : std::uint8_t {
+  SqlBatch = 0x01,
+  Rpc = 0x03,
+  Reply = 0x04,
+  Attention = 0x06,
+  Login7 = 0x10,
+  PreLogin = 0x12
+};
+constexpr std::size_t packetSize = 4096;
+constexpr std::size_t headerSize = 8;
+
+struct Message {
+  std::uint8_t type = 0;
+  std::vector<std::uint8_t> payload;
+};
+
+bool readExactly(int socket, std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t got = ::recv(socket, data, size, 0);
+    if (got <= 0) return false;
+    data += got;
+    size -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// One message: the packets up to the one marked as its end.
+bool readMessage(int socket, Message& message) {
+  message.payload.clear();
+  for (;;) {
+    std::uint8_t header[headerSize];
+    if (!readExactly(socket, header, headerSize)) return false;
+    const std::size_t length = static_cast<std::size_t>(header[2]) << 8 | header[3];
+    if (length < headerSize) return false;
+    const std::size_t start = message.payload.size();
+    message.payload.resize(start + length - headerSize);
+    if (!readExactly(socket, message.payload.data() + start, length - headerSize)) return false;
+    message.type = header[0];
+    if (header[1] & 0x01) return true;
+  }
+}
+
+void send(int socket, const std::vector<std::uint8_t>& payload) {
+  std::size_t offset = 0;
+  std::uint8_t packetNumber = 1;
+  do {
+    const std::size_t chunk = std::min(packetSize - headerSize, payload.size() - offset);
+    const bool last = offset + chunk == payload.size();
+    std::vector<std::uint8_t> packet{Reply,
+                                     static_cast<std::uint8_t>(last ? 0x01 : 0x00),
+                                     static_cast<std::uint8_t>((chunk + headerSize) >> 8),
+                                     static_cast<std::uint8_t>(chunk + headerSize),
+                                     0,
+                                     0,
+                                     packetNumber++,
+                                     0};
+    packet.insert(packet.end(), payload.begin() + static_cast<std::ptrdiff_t>(offset),
+                  payload.begin() + static_cast<std::ptrdiff_t>(offset + chunk));
+    for (std::size_t sent = 0; sent < packet.size();) {
+      const ssize_t n = ::send(socket, packet.data() + sent, packet.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return;
+      sent += static_cast<std::size_t>(n);
+    }
+    offset += chunk;
+  } while (offset < payload.size());
+}
+
+std::uint16_t u16At(const std::vector<std::uint8_t>& data, std::size_t at) {
+  return static_cast<std::uint16_t>(data.at(at) | data.at(at + 1) << 8);
+}
+
+std::string ucs2At(const std::vector<std::uint8_t>& data, std::size_t at, std::size_t characters) {
+  odbc::Utf16 text;
+  for (std::size_t i = 0; i < characters; ++i) text += static_cast<SQLWCHAR>(u16At(data, at + 2 * i));
+  return odbc::toUtf8(text);
+}
+
+// The text after the ALL_HEADERS of a batch or procedure call.
+std::size_t afterHeaders(const std::vector<std::uint8_t>& data) {
+  return data.size() >= 4 ? static_cast<std::size_t>(data[0] | data[1] << 8 | data[2] << 16 | data[3] << 24) : 0;
+}
+
+RecordedSqlServerWire::Login readLogin(const std::vector<std::uint8_t>& data) {
+  const auto field = [&](std::size_t slot) {
+    return std::pair<std::size_t, std::size_t>(u16At(data, 36 + 4 * slot), u16At(data, 38 + 4 * slot));
+  };
+  RecordedSqlServerWire::Login login;
+  login.tdsVersion = static_cast<std::uint32_t>(data.at(4) | data.at(5) << 8 | data.at(6) << 16) |
+                     static_cast<std::uint32_t>(data.at(7)) << 24;
+  const auto [userAt, userLength] = field(1);
+  login.user = ucs2At(data, userAt, userLength);
+  // The password's bytes have their halves swapped and are xor-ed with 0xA5.
+  const auto [passwordAt, passwordLength] = field(2);
+  std::vector<std::uint8_t> password(data.begin() + static_cast<std::ptrdiff_t>(passwordAt),
+                                     data.begin() + static_cast<std::ptrdiff_t>(passwordAt + 2 * passwordLength));
+  for (auto& b : password) {
+    b ^= 0xA5;
+    b = static_cast<std::uint8_t>((b >> 4) | (b << 4));
+  }
+  login.password = ucs2At(password, 0, passwordLength);
+  const auto [databaseAt, databaseLength] = field(8);
+  login.database = ucs2At(data, databaseAt, databaseLength);
+  return login;
+}
+
+std::vector<std::uint8_t> preLoginReply() {
+  // VERSION and ENCRYPTION (not supported), then the terminator, then their data.
+  return {0x00, 0x00, 0x0B, 0x00, 0x06, 0x01, 0x00, 0x11, 0x00, 0x01, 0xFF, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02};
+}
+
+std::uint8_t loginSeverity(std::int32_t native) {
+  return native == 4060 ? 11 : 14;
+}
+
+}  // namespace
+
+struct RecordedSqlServerWire::Listener {
+  std::shared_ptr<recorded::State> state;
+  int socket = -1;
+  int port = 0;
+  mutable std::mutex mutex;  // the recorded server's state, and the lists below
+  std::vector<Login> logins;
+  std::vector<int> clients;
+  std::vector<std::thread> threads;
+  std::thread acceptor;
+  std::atomic<bool> stopping{false};
+
+  void accept() {
+    for (;;) {
+      const int client = ::accept(socket, nullptr, nullptr);
+      if (stopping) {
+        if (client >= 0) ::close(client);
+        return;
+      }
+      if (client < 0) continue;
+      const std::lock_guard lock(mutex);
+      clients.push_back(client);
+      threads.emplace_back([this, client] { serve(client); });
+    }
+  }
+
+  void serve(int client) {
+    std::unique_ptr<recorded::Session> session;
+    Message message;
+    while (readMessage(client, message)) {
+      TdsWriter reply;
+      if (message.type == PreLogin) {
+        send(client, preLoginReply());
+        continue;
+      }
+      const std::lock_guard lock(mutex);
+      if (message.type == Login7) {
+        if (!logIn(message.payload, session, reply)) {
+          send(client, reply.data());
+          break;
+        }
+      } else if (message.type == Attention) {
+        recorded::writeDone(reply, recorded::doneAttention);
+      } else if (session && (message.type == SqlBatch || message.type == Rpc)) {
+        run(*session, message, reply);
+      } else {
+        break;
+      }
+      send(client, reply.data());
+    }
+    const std::lock_guard lock(mutex);
+    session.reset();
+  }
+
+  bool logIn(const std::vector<std::uint8_t>& payload, std::unique_ptr<recorded::Session>& session, TdsWriter& reply) {
+    const Login login = readLogin(payload);
+    logins.push_back(login);
+    std::string text = "Data Source=" + ado::connectionValue(state->host) + ";port=" + std::to_string(state->port) +
+                       ";User ID=" + ado::connectionValue(login.user) +
+                       ";Password=" + ado::connectionValue(login.password);
+    if (!login.database.empty()) text += ";Database=" + ado::connectionValue(login.database);
+    try {
+      session = recorded::connect(state, ado::ConnectionProperties::parse(text));
+      recorded::writeLoginAccepted(reply, session->connection().database);
+      return true;
+    } catch (const ado::Error& error) {
+      // FreeTDS adds the general "Unable to connect to data source" itself.
+      for (const auto& entry : error.ProviderErrors()) {
+        if (entry.NativeError != 0)
+          recorded::writeMessage(reply, entry.NativeError, loginSeverity(entry.NativeError), entry.Description);
+      }
+      recorded::writeDone(reply, recorded::doneError);
+      return false;
+    }
+  }
+
+  void run(recorded::Session& session, const Message& message, TdsWriter& reply) {
+    const std::vector<std::uint8_t>& data = message.payload;
+    const bool procedure = message.type == Rpc;
+    std::size_t at = afterHeaders(data);
+    std::string text;
+    if (procedure) {
+      const std::uint16_t length = u16At(data, at);
+      text = ucs2At(data, at + 2, length);
+    } else {
+      text = ucs2At(data, at, (data.size() - at) / 2);
+    }
+    try {
+      const auto sets = session.results(text, procedure ? ado::adCmdStoredProc : ado::adCmdText);
+      for (std::size_t i = 0; i < sets.size(); ++i) {
+        recorded::writeColumns(reply, sets[i].columns);
+        for (const auto& row : sets[i].rows) recorded::writeRow(reply, sets[i].columns, row);
+        const bool more = procedure || i + 1 < sets.size();
+        recorded::writeDone(reply, recorded::doneCount | (more ? recorded::doneMore : 0), sets[i].rows.size());
+      }
+      if (sets.empty() && !procedure) recorded::writeDone(reply, 0);
+      if (procedure) {
+        reply.byte(0x79);  // RETURNSTATUS
+        reply.u32(0);
+        recorded::writeDone(reply, 0, 0, true);
+      }
+    } catch (const ado::Error& error) {
+      recorded::writeMessages(reply, error.ProviderErrors());
+      recorded::writeDone(reply, recorded::doneError, 0, procedure);
+    }
+  }
+};
+
+RecordedSqlServerWire::RecordedSqlServerWire(RecordedSqlServer& server) : listener_(std::make_unique<Listener>()) {
+  listener_->state = server.state_;
+  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (socket < 0) throw std::runtime_error("the recorded SQL Server has no socket");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (::bind(socket, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(socket, 16) != 0 ||
+      ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    ::close(socket);
+    throw std::runtime_error("the recorded SQL Server cannot listen");
+  }
+  listener_->socket = socket;
+  listener_->port = ntohs(address.sin_port);
+  listener_->acceptor = std::thread([listener = listener_.get()] { listener->accept(); });
+}
+
+RecordedSqlServerWire::~RecordedSqlServerWire() {
+  listener_->stopping = true;
+  ::shutdown(listener_->socket, SHUT_RDWR);
+  listener_->acceptor.join();
+  ::close(listener_->socket);
+  std::vector<std::thread> threads;
+  {
+    const std::lock_guard lock(listener_->mutex);
+    for (const int client : listener_->clients) ::shutdown(client, SHUT_RDWR);
+    threads.swap(listener_->threads);
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const int client : listener_->clients) ::close(client);
+}
+
+int RecordedSqlServerWire::port() const noexcept {
+  return listener_->port;
+}
+
+std::string RecordedSqlServerWire::connectionString(std::string_view database) const {
+  const std::lock_guard lock(listener_->mutex);
+  const RecordedLogin& login = listener_->state->logins.front();
+  std::string text = "Provider=SQLOLEDB.1;Password=" + ado::connectionValue(login.password) +
+                     ";User ID=" + ado::connectionValue(login.user) +
+                     ";Data Source=127.0.0.1;port=" + std::to_string(port());
+  if (!database.empty()) text += ";Database=" + ado::connectionValue(database);
+  return text;
+}
+
+std::vector<RecordedSqlServerWire::Login> RecordedSqlServerWire::logins() const {
+  const std::lock_guard lock(listener_->mutex);
+  return listener_->logins;
+}
+
+}  // namespace testsupport
