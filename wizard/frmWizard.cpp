@@ -50,6 +50,7 @@ frmWizard::frmWizard(WizardServices services) : services_(std::move(services)) {
   buildTransferPage();
   wireNavigation();
   wireDirectionPages();
+  wireScheduleButton();
   // The form sees the keys of its controls first.
   qApp->installEventFilter(this);
 }

@@ -5,7 +5,8 @@
 // The form is split over files by job: frmWizard.cpp the shell (load, unload, help, logo),
 // WizardLayout.cpp and PageLayout.cpp the controls, Navigation.cpp the navigation bar,
 // PageEntry.cpp GoToStep with its guards, DirectionPages.cpp the direction and connection pages,
-// Config.cpp the last-used settings, TransferProgress.cpp the transfer events.
+// Config.cpp the last-used settings, TransferProgress.cpp the transfer events, RunSettingsFile.cpp
+// the batch run, ScheduleButton.cpp the scheduling dialog's button.
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -22,6 +23,7 @@
 #include "wizard/Databases.h"
 #include "wizard/EventSink.h"
 #include "wizard/WizardHost.h"
+#include "wizard/frmSchedule.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -49,6 +51,7 @@ struct WizardServices {
   std::function<void(std::int32_t)> showHelp;
   std::function<void(const QUrl&)> openWebPage;  // empty: the desktop's open action
   QString dataFolder;                            // where `config` lives; empty: the user's data folder
+  ScheduleServices schedule;                     // what the scheduling dialog reaches
 };
 
 // The controls of a connection page, whichever direction it belongs to.
@@ -100,6 +103,11 @@ class frmWizard final : public QWidget {
   void Form_KeyDown(std::int16_t& KeyCode, Qt::KeyboardModifiers Shift);
   // The help context of the step on view.
   std::int32_t HelpContextId() const;
+
+  // --- Batch run (RunSettingsFile.cpp) ---
+  // Runs the conversion of a settings file open at its first line, appending its progress to the
+  // log the file names (kept open in tsLog). A failure ends the program in a batch run.
+  void RunSettingsFile(sys::TextFile& SettingsStream);
 
   // --- Public state ---
   // The pair of the current direction; none until a direction is chosen.
@@ -291,6 +299,10 @@ class frmWizard final : public QWidget {
   void cmdDir2MysqlDisconnect_Click();
   void cmdDestDisconnect_Click();
   void cmdDir2MsSqlDisconnect_Click();
+
+  // The scheduling dialog (ScheduleButton.cpp).
+  void wireScheduleButton();
+  void cmdSchedule_Click();
 
   // Last-used settings (Config.cpp).
   void SaveConfig();

@@ -56,6 +56,7 @@
 // the numbers a test gives.
 //
 // One server serves any number of connections; it is test support only and single-threaded.
+// RecordedSqlServerWire.h puts it on a local TCP port for tests of the real FreeTDS driver.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -11,7 +11,9 @@
 //   ado::provider::ScopedProvider use("SQLOLEDB.1", odbc::makeMsSqlProvider({}));
 //   connection.setConnectionString(wire.connectionString("Shop"));
 //
-// Windows logins (Integrated Security) are not served: they need a Kerberos ticket.
+// Not served: Windows logins (Integrated Security), which need a Kerberos ticket, and procedure
+// calls with parameters; the real backend's catalogue queries, which bind the table name as a
+// parameter, are therefore left to the live tests.
 #include <cstdint>
 #include <memory>
 #include <string>

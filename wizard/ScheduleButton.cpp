@@ -1,0 +1,21 @@
+// "Schedule Conversion" on the last page opens the scheduling dialog.
+#include "platform/system/Folders.h"
+#include "platform/ui/KivButtons_H.h"
+#include "wizard/frmWizard.h"
+
+namespace wizard {
+
+void frmWizard::wireScheduleButton() {
+  onClick(cmdSchedule, &frmWizard::cmdSchedule_Click);
+}
+
+void frmWizard::cmdSchedule_Click() {
+  const QString folder = services_.dataFolder.isEmpty() ? sys::dataFolder() : services_.dataFolder;
+  // A new dialog each time: what was typed into the last one is gone.
+  auto* dialog = new frmSchedule(*this, services_.schedule, folder, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowModality(Qt::WindowModal);
+  dialog->show();
+}
+
+}  // namespace wizard
