@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ErrorEntries.h"
 #include "engine/IDatabase.h"
 
 namespace engine::mssql {
@@ -10,12 +11,6 @@ namespace {
 
 constexpr std::int32_t tableExists = 1050;   // MySQL's ER_TABLE_EXISTS_ERROR
 constexpr std::int32_t duplicateKey = 1062;  // MySQL's ER_DUP_ENTRY
-
-// The first entry of the failure's own list, or the failure itself when the provider gave none.
-ado::ErrorEntry firstEntry(const ado::Error& failure) {
-  if (!failure.ProviderErrors().empty()) return failure.ProviderErrors().front();
-  return {failure.Number(), 0, failure.Description(), {}};
-}
 
 }  // namespace
 
@@ -38,7 +33,7 @@ TableFailure tableFailure(const ado::Error& failure, std::int16_t convertMode, s
 
 RowFailure rowFailure(const ado::Error& failure, bool HasBinaryColumn, std::int16_t convertMode,
                       std::string_view DestTableName) {
-  const ado::ErrorEntry first = firstEntry(failure);
+  const ado::ErrorEntry first = errorEntry(failure);
   if (convertMode == ConvertModeMerge && first.Number == ado::errc::ErrorsInCommand &&
       first.NativeError == duplicateKey)
     return {std::nullopt, RowFailure::Then::CancelRow};

@@ -7,6 +7,8 @@ namespace engine::mssql {
 
 namespace {
 
+constexpr std::int32_t duplicateForeignKeyName = 1826;  // MySQL's ER_FK_DUP_NAME
+
 // Back-quoted names separated by "," without blanks.
 template <typename Columns, typename NameOf>
 std::string nameList(const Columns& columns, bool replaceSpaces, NameOf nameOf) {
@@ -65,13 +67,19 @@ RelationshipFailure relationshipFailure(const ado::Error& failure, std::string_v
                    "Creating Relationship Error"},
             false};
   const ado::ErrorEntry& first = errors.front();
-  const auto holds = [&](std::string_view digits) { return first.Description.find(digits) != std::string::npos; };
-  if (holds("150"))
+  // The storage engine's own error number stands in the text as "errno: 150"; digits elsewhere
+  // (a database or table name, a temporary table's) say nothing.
+  const auto engineError = [&](std::string_view number) {
+    return first.Description.find("errno: " + std::string(number)) != std::string::npos;
+  };
+  if (engineError("150"))
     return {Report{"Could not create relationship between table " + std::string(tableName) + " and table " +
                        std::string(relatedTable) + ". Error " + std::to_string(first.Number),
                    64, "Creating Relationship Error"},
             true};
-  if (holds("121") && convertMode == ConvertModeMerge) return {std::nullopt, true};
+  // A key of that name exists already: 121 from InnoDB, 1826 from servers that check names first.
+  const bool exists = engineError("121") || first.NativeError == duplicateForeignKeyName;
+  if (exists && convertMode == ConvertModeMerge) return {std::nullopt, true};
   return {Report{"Unexpected error " + std::to_string(first.Number) + " - " + first.Description, 16,
                  "Creating Relationship Error"},
           false};

@@ -25,7 +25,8 @@ std::string ruleText(ado::RuleEnum rule);
 std::string foreignKeyStatement(const ado::Key& key, std::string_view t, bool replaceSpaces);
 
 // What a refused foreign key leads to: a report (or none), and whether the table's next foreign
-// key is still tried.
+// key is still tried. A key the server cannot form (errno 150) is reported and the next one tried;
+// one that exists already (errno 121) passes in merge mode; anything else ends the table's keys.
 struct RelationshipFailure {
   std::optional<Report> report;
   bool nextKey = false;

@@ -1,5 +1,6 @@
 #include "engine/MsSqlTransfer.h"
 
+#include "engine/ErrorEntries.h"
 #include "engine/Identifiers.h"
 #include "engine/MsSqlColumnDefinition.h"
 #include "engine/MsSqlFailureRules.h"
@@ -53,10 +54,8 @@ class Transfer {
   void run(const NameList& colSrcTables) {
     if (const auto failure = trapped([&] { catalog_.setActiveConnection(SourceConnection); })) {
       // Without the source's catalogue no table can be converted: one report, and the run ends.
-      const ado::ErrorList& errors = failure->ProviderErrors();
-      const std::int32_t n = errors.empty() ? failure->Number() : errors.front().Number;
-      const std::string& d = errors.empty() ? failure->Description() : errors.front().Description;
-      raise(events_, {"Error no. " + std::to_string(n) + " - " + d, 16, "Unexpected error"});
+      const ado::ErrorEntry first = errorEntry(*failure);
+      raise(events_, {"Error no. " + std::to_string(first.Number) + " - " + first.Description, 16, "Unexpected error"});
       return;
     }
     for (const std::string& name : colSrcTables) convertTable(name);

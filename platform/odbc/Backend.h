@@ -14,6 +14,9 @@
 //   describe          how a result column is shown (ADO type, size, precision, scale, nullable)
 //                     and read (the Variant kind the core fetches it as).
 //   quoteIdentifier   the server's identifier quotes, the closing quote doubled inside.
+//   execute           (optional) how a statement's results are read; by default straight from
+//                     the driver. A backend whose driver reads whole results into the client
+//                     streams the large ones here.
 //   catalog, columnsSchema, openTable
 //                     the catalogue, the columns schema rowset and tables opened for adding rows;
 //                     they run their own queries through the ConnectionPool they are given (with
@@ -79,6 +82,9 @@ class Backend {
   virtual ado::Error statementFailure(const Diagnostics& records) const = 0;
   virtual ColumnReading describe(const ColumnDescription& column) const = 0;
   virtual std::string quoteIdentifier(std::string_view name) const = 0;
+
+  virtual std::unique_ptr<ado::provider::ResultStream> execute(const std::shared_ptr<ConnectionPool>& pool,
+                                                               const std::string& text) const;
 
   // Seconds a statement may run before it fails as a timeout; nullopt: no limit.
   virtual std::optional<int> queryTimeoutSeconds() const { return std::nullopt; }

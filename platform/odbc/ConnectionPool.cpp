@@ -108,8 +108,16 @@ std::unique_ptr<PreparedStatement> ConnectionPool::prepare(std::string text) {
 ConnectionPool::Lease::Lease(std::shared_ptr<ConnectionPool> pool, PhysicalConnection* link) noexcept
     : pool_(std::move(pool)), link_(link) {}
 
-ConnectionPool::Lease::Lease(Lease&& other) noexcept : pool_(std::move(other.pool_)), link_(other.link_) {
+ConnectionPool::Lease::Lease(std::shared_ptr<ConnectionPool> pool, PhysicalConnection* link, bool owning) noexcept
+    : pool_(std::move(pool)), link_(link), owning_(owning) {}
+
+ConnectionPool::Lease::Lease(Lease&& other) noexcept
+    : pool_(std::move(other.pool_)), link_(other.link_), owning_(other.owning_) {
   other.link_ = nullptr;
+}
+
+ConnectionPool::Lease ConnectionPool::Lease::share() const noexcept {
+  return Lease(pool_, link_, false);
 }
 
 ConnectionPool::Lease& ConnectionPool::Lease::operator=(Lease&& other) noexcept {
@@ -117,6 +125,7 @@ ConnectionPool::Lease& ConnectionPool::Lease::operator=(Lease&& other) noexcept 
     release();
     pool_ = std::move(other.pool_);
     link_ = other.link_;
+    owning_ = other.owning_;
     other.link_ = nullptr;
   }
   return *this;
@@ -127,7 +136,7 @@ ConnectionPool::Lease::~Lease() {
 }
 
 void ConnectionPool::Lease::release() noexcept {
-  if (link_ && pool_) pool_->giveBack(link_);
+  if (link_ && pool_ && owning_) pool_->giveBack(link_);
   link_ = nullptr;
 }
 

@@ -3,7 +3,8 @@
 // Connector/ODBC while it streams a result, allow one active statement per connection, so a
 // statement that comes while every connection still has an open result runs on a further
 // connection to the same server, opened with the same string. Results hold their connection
-// until they end; statements without results give theirs back at once.
+// until they end; statements without results give theirs back at once. A session setting made by
+// a statement ("SET ...") holds on the physical connection it ran on only.
 #include <sql.h>
 
 #include <memory>
@@ -65,10 +66,14 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
     const PhysicalConnection* link() const noexcept { return link_; }
     const Backend& backend() const noexcept { return pool_->backend(); }
     void release() noexcept;
+    // The same connection for statements run one after another under this lease, which keeps it.
+    Lease share() const noexcept;
 
    private:
+    Lease(std::shared_ptr<ConnectionPool> pool, PhysicalConnection* link, bool owning) noexcept;
     std::shared_ptr<ConnectionPool> pool_;
     PhysicalConnection* link_;
+    bool owning_ = true;
   };
   // A connection that no open result uses: `preferred` when it is free, else the first free one,
   // else a new one.

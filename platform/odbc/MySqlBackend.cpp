@@ -6,9 +6,11 @@
 #include "platform/odbc/MySqlConnectionString.h"
 #include "platform/odbc/MySqlErrors.h"
 #include "platform/odbc/MySqlNames.h"
+#include "platform/odbc/MySqlTableScan.h"
 #include "platform/odbc/MySqlTableWriter.h"
 #include "platform/odbc/MySqlTypes.h"
 #include "platform/odbc/OdbcProvider.h"
+#include "platform/odbc/StatementResults.h"
 
 namespace odbc {
 
@@ -26,6 +28,13 @@ ColumnReading MySqlBackend::describe(const ColumnDescription& column) const {
 }
 std::string MySqlBackend::quoteIdentifier(std::string_view name) const {
   return mySqlQuoted(name);
+}
+
+std::unique_ptr<ado::provider::ResultStream> MySqlBackend::execute(const std::shared_ptr<ConnectionPool>& pool,
+                                                                   const std::string& text) const {
+  if (const auto table = tableOfSelectAll(text))
+    if (auto scan = scanMySqlTable(pool, *table)) return scan;
+  return pool->query(text);
 }
 
 std::shared_ptr<ado::provider::CatalogSource> MySqlBackend::catalog(const std::shared_ptr<ConnectionPool>& pool) const {

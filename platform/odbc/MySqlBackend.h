@@ -16,6 +16,8 @@ class MySqlBackend : public Backend {
   ado::Error statementFailure(const Diagnostics& records) const override;
   ColumnReading describe(const ColumnDescription& column) const override;
   std::string quoteIdentifier(std::string_view name) const override;
+  std::unique_ptr<ado::provider::ResultStream> execute(const std::shared_ptr<ConnectionPool>& pool,
+                                                       const std::string& text) const override;
   std::shared_ptr<ado::provider::CatalogSource> catalog(const std::shared_ptr<ConnectionPool>& pool) const override;
   std::unique_ptr<ado::provider::ResultStream> columnsSchema(
       const std::shared_ptr<ConnectionPool>& pool, const std::vector<ado::Variant>& restrictions) const override;

@@ -14,8 +14,8 @@ class OdbcSession : public ado::provider::Session {
 
   std::unique_ptr<ado::provider::ResultStream> execute(const std::string& text, ado::CommandTypeEnum kind) override {
     if (kind == ado::adCmdStoredProc) return pool_->query("{call " + text + "}");
-    if (kind == ado::adCmdTable) return pool_->query("select * from " + text);
-    return pool_->query(text);
+    if (kind == ado::adCmdTable) return pool_->backend().execute(pool_, "select * from " + text);
+    return pool_->backend().execute(pool_, text);
   }
   std::unique_ptr<ado::provider::ResultStream> columnsSchema(const std::vector<ado::Variant>& restrictions) override {
     return pool_->backend().columnsSchema(pool_, restrictions);

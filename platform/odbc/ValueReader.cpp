@@ -15,9 +15,9 @@ namespace {
 
 constexpr std::size_t pieceSize = 64 * 1024;
 
-std::string trimmedText(const std::vector<char>& bytes) {
+std::string trimmedText(const std::vector<char>& bytes, std::size_t length) {
   std::size_t begin = 0;
-  std::size_t end = bytes.size();
+  std::size_t end = length;
   while (begin < end && bytes[begin] == ' ') ++begin;
   while (end > begin && bytes[end - 1] == ' ') --end;
   return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(begin),
@@ -39,33 +39,29 @@ bool ValueReader::readFixed(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT
   return indicator != SQL_NULL_DATA;
 }
 
-bool ValueReader::readPieces(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, std::vector<char>& out) {
+std::optional<std::size_t> ValueReader::readPieces(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType) {
   // Character data ends every piece with a terminator of its own width.
   const std::size_t terminator = cType == SQL_C_WCHAR ? sizeof(SQLWCHAR) : cType == SQL_C_CHAR ? 1 : 0;
-  out.clear();
   std::size_t filled = 0;
   for (;;) {
-    if (out.size() < filled + pieceSize) out.resize(filled + pieceSize);
+    // The buffer only grows, so a value is not cleared byte by byte before it is read.
+    if (value_.size() < filled + pieceSize) value_.resize(filled + pieceSize);
     SQLLEN indicator = 0;
-    const SQLRETURN rc =
-        SQLGetData(statement, column, cType, out.data() + filled, static_cast<SQLLEN>(out.size() - filled), &indicator);
+    const SQLRETURN rc = SQLGetData(statement, column, cType, value_.data() + filled,
+                                    static_cast<SQLLEN>(value_.size() - filled), &indicator);
     if (rc == SQL_NO_DATA) break;  // everything was read by the calls before
     check(rc, SQL_HANDLE_STMT, statement, *backend_);
-    if (indicator == SQL_NULL_DATA) {
-      out.clear();
-      return false;
-    }
-    const std::size_t room = out.size() - filled - terminator;
+    if (indicator == SQL_NULL_DATA) return std::nullopt;
+    const std::size_t room = value_.size() - filled - terminator;
     if (rc == SQL_SUCCESS || (indicator != SQL_NO_TOTAL && static_cast<std::size_t>(indicator) <= room)) {
       filled += static_cast<std::size_t>(indicator);
       break;
     }
     // Truncated: the piece filled the buffer; grow it by what is still to come when that is known.
     filled += room;
-    if (indicator != SQL_NO_TOTAL) out.resize(filled + static_cast<std::size_t>(indicator) - room + terminator + 1);
+    if (indicator != SQL_NO_TOTAL) value_.resize(filled + static_cast<std::size_t>(indicator) - room + terminator + 1);
   }
-  out.resize(filled);
-  return true;
+  return filled;
 }
 
 ado::Variant ValueReader::read(SQLHSTMT statement, SQLUSMALLINT column, ValueReading reading) {
@@ -95,8 +91,9 @@ ado::Variant ValueReader::read(SQLHSTMT statement, SQLUSMALLINT column, ValueRea
     case ValueReading::Currency:
     case ValueReading::DateTime:
     case ValueReading::Guid: {
-      if (!readPieces(statement, column, SQL_C_CHAR, value_)) return Variant::null();
-      std::string text = trimmedText(value_);
+      const auto length = readPieces(statement, column, SQL_C_CHAR);
+      if (!length) return Variant::null();
+      std::string text = trimmedText(value_, *length);
       if (reading == ValueReading::Decimal) return Variant::fromDecimal(std::move(text));
       if (reading == ValueReading::Currency) return Variant::fromCurrency(std::move(text));
       if (reading == ValueReading::Guid) return Variant::fromText(guidText(std::move(text)));
@@ -104,17 +101,19 @@ ado::Variant ValueReader::read(SQLHSTMT statement, SQLUSMALLINT column, ValueRea
       return Variant::fromText(std::move(text));  // a time MySQL keeps beyond a day, say "-838:59:59"
     }
     case ValueReading::Text: {
-      if (!readPieces(statement, column, SQL_C_WCHAR, value_)) return Variant::null();
-      return Variant::fromText(
-          toUtf8(reinterpret_cast<const SQLWCHAR*>(value_.data()), value_.size() / sizeof(SQLWCHAR)));
+      const auto length = readPieces(statement, column, SQL_C_WCHAR);
+      if (!length) return Variant::null();
+      return Variant::fromText(toUtf8(reinterpret_cast<const SQLWCHAR*>(value_.data()), *length / sizeof(SQLWCHAR)));
     }
     case ValueReading::Utf8Text: {
-      if (!readPieces(statement, column, SQL_C_BINARY, value_)) return Variant::null();
-      return Variant::fromText(std::string(value_.begin(), value_.end()));
+      const auto length = readPieces(statement, column, SQL_C_BINARY);
+      if (!length) return Variant::null();
+      return Variant::fromText(std::string(value_.data(), *length));
     }
     case ValueReading::Binary: {
-      if (!readPieces(statement, column, SQL_C_BINARY, value_)) return Variant::null();
-      return Variant::fromBytes(ado::Bytes(value_.begin(), value_.end()));
+      const auto length = readPieces(statement, column, SQL_C_BINARY);
+      if (!length) return Variant::null();
+      return Variant::fromBytes(ado::Bytes(value_.begin(), value_.begin() + static_cast<std::ptrdiff_t>(*length)));
     }
   }
   return Variant::null();

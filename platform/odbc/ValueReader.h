@@ -2,6 +2,7 @@
 // Reads one column of the current row into a Variant, long values in pieces through SQLGetData.
 #include <sql.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/ado/Variant.h"
@@ -15,8 +16,9 @@ class ValueReader {
   ado::Variant read(SQLHSTMT statement, SQLUSMALLINT column, ValueReading reading);
 
  private:
-  // The whole value as bytes of the C type (SQL_C_WCHAR, SQL_C_CHAR or SQL_C_BINARY); false for NULL.
-  bool readPieces(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, std::vector<char>& out);
+  // The whole value in value_ as bytes of the C type (SQL_C_WCHAR, SQL_C_CHAR or SQL_C_BINARY): its
+  // length, or nullopt for NULL.
+  std::optional<std::size_t> readPieces(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType);
   template <typename T>
   bool readFixed(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, T& out);
 

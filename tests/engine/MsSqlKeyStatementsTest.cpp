@@ -101,6 +101,12 @@ ado::Error refused(std::string description) {
                     {ado::ErrorEntry{ado::errc::ErrorsInCommand, 1005, description, "HY000"}});
 }
 
+ado::Error duplicateName() {
+  const std::string text = "Duplicate foreign key constraint name 'FK_a'";
+  return ado::Error(ado::errc::ErrorsInCommand, "MariaDB", text,
+                    {ado::ErrorEntry{ado::errc::ErrorsInCommand, 1826, text, "HY000"}});
+}
+
 const std::string formed = "Can't create table `x`.`c` (errno: 150 \"Foreign key constraint is incorrectly formed\")";
 const std::string duplicate = "Can't create table `x`.`c` (errno: 121 \"Duplicate key on write or update\")";
 
@@ -120,6 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
             "any other refusal", refused("Table 'x.Orders' doesn't exist"), engine::ConvertModeMerge,
             Report{"Unexpected error -2147217900 - Table 'x.Orders' doesn't exist", 16, "Creating Relationship Error"},
             false},
+        RelationshipCase{"a name holding 150 or 121", refused("Table 'shop_150_121.Orders' doesn't exist"),
+                         engine::ConvertModeMerge,
+                         Report{"Unexpected error -2147217900 - Table 'shop_150_121.Orders' doesn't exist", 16,
+                                "Creating Relationship Error"},
+                         false},
+        RelationshipCase{"a duplicate name the server checks first", duplicateName(), engine::ConvertModeMerge,
+                         std::nullopt, true},
         RelationshipCase{
             "no provider error", ado::Error(3265, "ADOX", "Item cannot be found"), engine::ConvertModeMerge,
             Report{"Unexpected error 3265 - Item cannot be found", 16, "Creating Relationship Error"}, false}));

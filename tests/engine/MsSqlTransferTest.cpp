@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/MsSqlDatabase.h"
+#include "engine/MySqlDatabase.h"
 #include "platform/odbc/Backends.h"
 #include "platform/ui/Program.h"
 #include "tests/support/MariaDb.h"
@@ -204,6 +205,28 @@ TEST(MsSqlTransfer, CopiesTheShopWithKeysIndexesAndRelationships) {
   EXPECT_EQ(t.server.openConnections(), 0);
   ASSERT_TRUE(t.destination.last.has_value());
   EXPECT_FALSE(t.destination.last->IsOpen());
+}
+
+TEST(MsSqlTransfer, WritesIntoTheMySqlSidesOwnObject) {
+  Transfer t;
+  addShop(t.server);
+  const testsupport::MariaDbServer& mariaDb = testsupport::mariaDb();
+  engine::MySqlDatabase destination(t.host);
+  destination.setServer(mariaDb.host);
+  destination.setPortNo(static_cast<std::uint16_t>(mariaDb.port));
+  destination.setUserId(mariaDb.user);
+  destination.setPassword(mariaDb.password);
+  destination.setDbName(t.mysql.name());
+  // The destination's own options are never read: the source's overwrite mode drops this table.
+  destination.setConvertMode(engine::ConvertModeMerge);
+  t.mysql.run("create table `Pro]ducts` (other int)");
+  t.source.setConvertRelationships(true);
+  t.source.TransferToDest(destination, shopTables);
+  EXPECT_EQ(t.events.folded(), shopEvents({2, 2, 2, 3}, true));
+  EXPECT_THAT(t.columns("Pro]ducts"),
+              ElementsAre("Product ID\tint(11)\tNO\t-\t", "Unit Price\tdecimal(19,4)\tNO\t0.0000\t"));
+  EXPECT_EQ(t.foreignKeys().size(), 3u);
+  EXPECT_THAT(t.query("select * from `Order Details` order by 1, 2"), ElementsAre("1\t10\t3", "1\t11\t1", "2\t10\t7"));
 }
 
 TEST(MsSqlTransfer, ReplacesBlanksInEveryDestinationName) {

@@ -5,11 +5,31 @@
 #include <unistd.h>
 
 #include "platform/odbc/MySqlConnectionString.h"
+#include "platform/odbc/MySqlErrors.h"
 #include "tests/odbc/MySqlFixture.h"
 
 namespace {
 
 using testsupport::mariaDb;
+
+TEST(MySqlErrorNumbers, FollowTheSqlStateAndKeepEveryRecord) {
+  struct Case {
+    const char* sqlState;
+    std::int32_t number;
+  };
+  for (const Case& c : {Case{"23000", ado::errc::ErrorsInCommand}, Case{"42S01", ado::errc::ErrorsInCommand},
+                        Case{"HY000", ado::errc::ErrorsInCommand}, Case{"HYT00", ado::errc::AbortLimitReached},
+                        Case{"HYT01", ado::errc::AbortLimitReached}, Case{"08S01", ado::errc::Unspecified}}) {
+    const ado::Error e = odbc::mySqlStatementError({{c.sqlState, 1234, "first"}, {"01000", 0, "second"}});
+    EXPECT_EQ(e.Number(), c.number) << c.sqlState;
+    ASSERT_EQ(e.ProviderErrors().size(), 2u);
+    EXPECT_EQ(e.ProviderErrors()[1], (ado::ErrorEntry{c.number, 0, "second", "01000"}));
+    EXPECT_EQ(e.Description(), "first");
+  }
+  const ado::Error connect = odbc::mySqlConnectError({{"HY000", 2002, "Can't connect to server on 'x' (111)"}});
+  EXPECT_EQ(connect.Number(), ado::errc::Unspecified);
+  EXPECT_EQ(connect.ProviderErrors().at(0).NativeError, 2003) << "a socket failure reads as a server not reached";
+}
 
 class MySqlErrorsTest : public testsupport::MySqlTest {
  protected:
