@@ -101,9 +101,9 @@ class BatchRunTest : public ::testing::Test {
   }
 
   // Runs `tablora name` in this process, as main does; returns its exit status.
-  int runHere(const QString& name) {
+  int runHere(const QString& name, wizard::WizardServices services = {}) {
     ui::Program::instance().setCommandLine(name);
-    wizard::frmWizard wizard;
+    wizard::frmWizard wizard(std::move(services));
     wizard.Form_Load();
     testing::internal::CaptureStderr();
     const int status = wizard::RunBatch(wizard, name);
@@ -219,6 +219,33 @@ TEST_F(RecordedServerBatchRunTest, ATableThatFailsMakesTheRunFail) {
   EXPECT_THAT(lines, testing::Contains("Done!"));
   EXPECT_THAT(lines, testing::Contains(MatchesRegex("Table missing does not exist .* - MS SQL Server")));
   EXPECT_EQ(server.table("Target", "customers").rows.size(), 1u);
+}
+
+// A transfer that only shows a box, as the engine may in a batch run.
+class ShowingTransfer final : public engine::DatabaseObject {
+ public:
+  using DatabaseObject::DatabaseObject;
+  std::optional<ado::Connection> OpenConnection(bool) override { return std::nullopt; }
+  std::optional<engine::NameList> GetDatabases() override { return std::nullopt; }
+  bool CreateDatabase(const std::string&) override { return false; }
+  std::optional<engine::NameList> GetTablesFromDatabase() override { return std::nullopt; }
+  void TransferToDest(engine::IDatabase&, const engine::NameList&) override {
+    host().ShowMessage("A notice of the transfer", 64, "");
+  }
+};
+
+TEST_F(BatchRunTest, AMessageBoxOfABatchRunGoesToTheLogAndStandardError) {
+  engine::MsSqlDatabase src(host);
+  engine::MySqlDatabase dest(host);
+  writeSettings("notice.dcs", DirectionMsSqlToMySql, src, dest, {"customers"});
+  prepareLogFolder();
+  wizard::WizardServices services;
+  services.createDatabase = [](wizard::ServerKind, engine::Host& wizardHost) {
+    return std::make_unique<ShowingTransfer>(wizardHost);
+  };
+  EXPECT_EQ(runHere("notice.dcs", services), 1);
+  EXPECT_THAT(logLines(logPath()), ElementsAre("A notice of the transfer - Tablora"));
+  EXPECT_THAT(standardError.toStdString(), testing::StartsWith("Tablora: A notice of the transfer\n"));
 }
 
 // ----- The program itself -----
