@@ -116,7 +116,9 @@ bool frmWizard::enterDestinationPage(std::int16_t Frame) {
 
   const Encryptor encryptor;
   const DestinationPage destination = destinationPage(direction);
-  destination.newName->setText(source.databases->currentText());
+  // A database created on this page keeps its name: replacing it would send the tables into
+  // another database than the one just created.
+  if (isEnabledOwn(destination.connect)) destination.newName->setText(source.databases->currentText());
   if (direction == DirectionMsSqlToMySql)
     fillEmptyBoxes(ConfigValues[0] == "mssql", {{txtDestUserName, ConfigValues[8], QStringLiteral("root")},
                                                 {txtDestPassword, encryptor.Decrypt(ConfigValues[9]), QString()},

@@ -58,6 +58,7 @@ void failRun(std::optional<sys::TextFile>& log, std::int32_t number, const QStri
 }  // namespace
 
 void frmWizard::RunSettingsFile(sys::TextFile& SettingsStream) {
+  transferOutcome = TransferOutcome{};
   try {
     const Encryptor encryptor;
     const SettingsLines lines = readSettingsLines(SettingsStream);

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace wizard {
@@ -30,15 +31,19 @@ TaskSettingsDialog::TaskSettingsDialog(const sys::TaskDefinition& task, QWidget*
                                                        .arg(task.start.time().toString(QStringLiteral("HH:mm")),
                                                             QLocale().toString(task.start.date(), QLocale::LongFormat)),
                                                    this));
-  QLabel* entry = valueLabel(sys::Scheduler::markerFor(task.name) + '\n' + sys::Scheduler::entryFor(task), this);
+  // Broken at blanks only, so that no option is cut in two.
+  auto* entry = new QPlainTextEdit(sys::Scheduler::markerFor(task.name) + '\n' + sys::Scheduler::entryFor(task), this);
+  entry->setReadOnly(true);
+  entry->setWordWrapMode(QTextOption::WordWrap);
   entry->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  entry->setFixedHeight(entry->fontMetrics().lineSpacing() * 6 + 12);
   form->addRow(QStringLiteral("Crontab entry:"), entry);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(buttons);
-  setMinimumWidth(560);
+  setMinimumWidth(680);
 }
 
 }  // namespace wizard

@@ -50,6 +50,9 @@ frmWizard::frmWizard(WizardServices services) : services_(std::move(services)) {
   buildTransferPage();
   wireNavigation();
   wireDirectionPages();
+  wireConnectButtons();
+  wireTableSelection();
+  wireTransferPage();
   wireScheduleButton();
   // The form sees the keys of its controls first.
   qApp->installEventFilter(this);

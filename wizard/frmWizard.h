@@ -5,12 +5,14 @@
 // The form is split over files by job: frmWizard.cpp the shell (load, unload, help, logo),
 // WizardLayout.cpp and PageLayout.cpp the controls, Navigation.cpp the navigation bar,
 // PageEntry.cpp GoToStep with its guards, DirectionPages.cpp the direction and connection pages,
-// Config.cpp the last-used settings, TransferProgress.cpp the transfer events, RunSettingsFile.cpp
-// the batch run, ScheduleButton.cpp the scheduling dialog's button.
+// Config.cpp the last-used settings, ConnectButtons.cpp the Connect buttons, TableSelection.cpp the
+// table lists, TransferRun.cpp the transfer button, TransferProgress.cpp the transfer events,
+// RunSettingsFile.cpp the batch run, ScheduleButton.cpp the scheduling dialog's button.
 #include <QString>
 #include <QUrl>
 #include <QWidget>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "platform/system/TextFile.h"
 #include "wizard/Databases.h"
 #include "wizard/EventSink.h"
+#include "wizard/TransferOutcome.h"
 #include "wizard/WizardHost.h"
 #include "wizard/frmSchedule.h"
 
@@ -52,6 +55,8 @@ struct WizardServices {
   std::function<void(const QUrl&)> openWebPage;  // empty: the desktop's open action
   QString dataFolder;                            // where `config` lives; empty: the user's data folder
   ScheduleServices schedule;                     // what the scheduling dialog reaches
+  // The monotonic clock that times a transfer; empty: the steady clock.
+  std::function<std::chrono::steady_clock::time_point()> clock;
 };
 
 // The controls of a connection page, whichever direction it belongs to.
@@ -119,6 +124,9 @@ class frmWizard final : public QWidget {
   std::int16_t currentScreen = 0;  // the step on view minus one, 0 to 4
   // The direction of the current pair (taken from the class of dbSrc).
   bool sourceIsMsSql() const noexcept { return dbSrc != nullptr && srcKind_ == ServerKind::MsSql; }
+
+  // How the last transfer went (TransferProgress.cpp keeps it, in both modes).
+  TransferOutcome transferOutcome;
 
   // --- Transfer events (TransferProgress.cpp): both sinks run these ---
   void dbMsSqlRef_ErrorOccured(const std::string& Message, std::int32_t messageStyle, const std::string& source);
@@ -299,6 +307,33 @@ class frmWizard final : public QWidget {
   void cmdDir2MysqlDisconnect_Click();
   void cmdDestDisconnect_Click();
   void cmdDir2MsSqlDisconnect_Click();
+
+  // Connect and Create buttons (ConnectButtons.cpp).
+  void wireConnectButtons();
+  void cmdSrcConnect_Click();
+  void cmdDestConnect_Click();
+  void cmdDir2MysqlConnect_Click();
+  void cmdDir2MsSqlConnect_Click();
+  void connectPage(std::int16_t Frame);
+
+  // Table selection (TableSelection.cpp).
+  void wireTableSelection();
+  void cmdSLR_Click();
+  void cmdMLR_Click();
+  void cmdSRL_Click();
+  void cmdMRL_Click();
+  void lstSrcTables_DblClick();
+  void lstDestTables_DblClick();
+
+  // The transfer and its progress (TransferRun.cpp, TransferProgress.cpp).
+  void wireTransferPage();
+  void cmdTransferTables_Click();
+  void restoreReadyState();
+  void ReportMessage(QString Message, QString Title, std::int32_t& Style);
+  // Lets pending window messages run, so the page repaints and Cancel can be reached.
+  void pump();
+  std::chrono::steady_clock::time_point now() const;
+  std::chrono::steady_clock::time_point StartTime;
 
   // The scheduling dialog (ScheduleButton.cpp).
   void wireScheduleButton();

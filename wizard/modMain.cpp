@@ -1,21 +1,35 @@
 #include "wizard/modMain.h"
 
 #include <QApplication>
-#include <QTextStream>
 
+#include "platform/odbc/Providers.h"
+#include "platform/system/Settings.h"
 #include "platform/ui/Program.h"
+#include "wizard/BatchRun.h"
 #include "wizard/frmWizard.h"
 
 namespace wizard {
 
+namespace {
+
+// The servers are reached through the ODBC drivers the settings store names.
+void registerServers() {
+  odbc::DriverSettings drivers;
+  drivers.mySqlDriver = sys::readSetting(sys::settings::MySqlDriver).toStdString();
+  drivers.msSqlDriver = sys::readSetting(sys::settings::MsSqlDriver).toStdString();
+  drivers.tdsVersion = sys::readSetting(sys::settings::TdsVersion).toStdString();
+  odbc::registerProviders(drivers);
+}
+
+}  // namespace
+
 int Main() {
   ui::Program& program = ui::Program::instance();
+  registerServers();
   frmWizard wizard;
   wizard.Form_Load();
-  if (program.isBatchMode()) {
-    QTextStream(stderr) << "Tablora: running a conversion settings file is not available in this build." << Qt::endl;
-    return 1;
-  }
+  // The wizard is loaded, but never shown, in a batch run.
+  if (program.isBatchMode()) return RunBatch(wizard, program.commandLine());
   // A failed load has ended the program before its event loop runs.
   if (program.isEnding()) return program.exitCode();
   wizard.show();

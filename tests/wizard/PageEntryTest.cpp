@@ -199,16 +199,37 @@ TEST_F(PageEntryTest, EnteringTheDestinationPageHandsTheSourceChoiceOnAndListsIt
   EXPECT_EQ(wizard->lstSrcTables->currentRow(), 0);
 
   // Coming back replaces a typed name and rebuilds the table page: the selection made there is lost.
+  back();
+  wizard->txtDestNewDbName->setText("typed");
+  next();
+  EXPECT_EQ(wizard->txtDestNewDbName->text(), "stock");
   createDestination();
   next();
   wizard->lstDestTables->addItem("orders");
   back();
   back();
-  wizard->txtDestNewDbName->setText("typed");
   next();
-  EXPECT_EQ(wizard->txtDestNewDbName->text(), "stock");
   EXPECT_EQ(itemsOf(wizard->lstDestTables), QStringList());
   EXPECT_EQ(itemsOf(wizard->lstSrcTables), QStringList({"customers", "orders"}));
+}
+
+TEST_F(PageEntryTest, ADatabaseCreatedOnTheDestinationPageKeepsItsName) {
+  for (const wizard::Direction direction : {DirectionMsSqlToMySql, DirectionMySqlToMsSql}) {
+    SCOPED_TRACE(direction);
+    load();
+    reach(direction, direction == DirectionMsSqlToMySql ? 2 : 4);
+    QLineEdit* newName = direction == DirectionMsSqlToMySql ? wizard->txtDestNewDbName : wizard->txtDir2MsSqlNewDatabase;
+    newName->setText("archive");
+    createDestination();
+    next();
+    back();
+    back();
+    next();
+    EXPECT_EQ(newName->text(), "archive");
+    next();
+    ASSERT_EQ(pageOnView(), 5);
+    EXPECT_EQ(wizard->dbDest->DbName(), "archive");
+  }
 }
 
 TEST_F(PageEntryTest, ASourceWithoutTablesStillLeadsOnWithAnEmptyList) {

@@ -69,7 +69,10 @@ TEST_F(ProgramEndTest, CancelAnsweredNoDuringATransferLetsItFinish) {
   presenter.script({ui::MessageAnswer::No});
   QTimer::singleShot(0, wizard.get(), [this] { cancel(); });
   transfer();
-  EXPECT_EQ(presenter.prompts(), QStringList{"Are you sure you want to exit?"});
+  // The question, then the summary at the end of the transfer.
+  ASSERT_EQ(presenter.prompts().size(), 2);
+  EXPECT_EQ(presenter.prompts()[0], "Are you sure you want to exit?");
+  EXPECT_TRUE(presenter.prompts()[1].startsWith("Transfer Complete!"));
   EXPECT_FALSE(ui::Program::instance().isEnding());
   EXPECT_EQ(rowsAfterPump, 3);
   EXPECT_TRUE(transferEnded);

@@ -46,6 +46,14 @@ struct Script {
   std::function<void()> duringListing;  // runs inside GetTablesFromDatabase
   // Runs as TransferToDest, with the source and destination objects.
   std::function<void(engine::DatabaseObject&, engine::IDatabase&, const engine::NameList&)> transfer;
+  // What GetDatabases gives, or throws; what CreateDatabase answers. Both record their calls and
+  // run duringServerCall inside them.
+  std::optional<engine::NameList> databases = engine::NameList{"shop", "stock"};
+  std::optional<ado::Error> databasesError;
+  bool createAnswer = true;
+  std::vector<std::string> createdNames;
+  int databaseListings = 0;
+  std::function<void()> duringServerCall;
   // Thrown when an object is created.
   std::optional<ado::Error> creationError;
   int objectsCreated = 0;
@@ -73,8 +81,17 @@ class ScriptedDatabase final : public engine::DatabaseObject {
   }
 
   std::optional<ado::Connection> OpenConnection(bool) override { return std::nullopt; }
-  std::optional<engine::NameList> GetDatabases() override { return engine::NameList{}; }
-  bool CreateDatabase(const std::string&) override { return true; }
+  std::optional<engine::NameList> GetDatabases() override {
+    ++script_.databaseListings;
+    if (script_.duringServerCall) script_.duringServerCall();
+    if (script_.databasesError) throw *script_.databasesError;
+    return script_.databases;
+  }
+  bool CreateDatabase(const std::string& Name) override {
+    script_.createdNames.push_back(Name);
+    if (script_.duringServerCall) script_.duringServerCall();
+    return script_.createAnswer;
+  }
   std::optional<engine::NameList> GetTablesFromDatabase() override {
     ++tableListings;
     if (script_.duringListing) script_.duringListing();

@@ -1,0 +1,273 @@
+// Batch runs from end to end: settings files written as the scheduling dialog writes them, replayed
+// against the test run's MariaDB server and the recorded SQL Server, checked by their logs, exit
+// statuses and what the destination received. The recorded server lives in this process, so runs
+// that need it go through RunBatch here; the program itself runs where MariaDB alone will do.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "engine/MsSqlDatabase.h"
+#include "engine/MySqlDatabase.h"
+#include "platform/ado/Provider.h"
+#include "platform/odbc/Backends.h"
+#include "platform/ui/Program.h"
+#include "tests/support/MariaDb.h"
+#include "tests/support/RecordedSqlServer.h"
+#include "tests/support/TestHost.h"
+#include "wizard/BatchRun.h"
+#include "wizard/frmWizard.h"
+#include "wizard/modDeclare.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::MatchesRegex;
+using testsupport::mariaDb;
+using testsupport::RecordedSqlServer;
+using testsupport::ScratchDatabase;
+using wizard::DirectionMsSqlToMySql;
+using wizard::DirectionMySqlToMsSql;
+
+const char* const Banner = "############### Tablora \\(New Conversion\\) #############";
+const char* const Started = "Conversion started at: .+";
+const char* const Ended = "Conversion ended at: .+";
+const char* const ClosingBanner = "######################### End OF Conversion #############################";
+
+QByteArray contentsOf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The lines of a log, without their CR LF ends (each is checked to have one).
+std::vector<std::string> logLines(const QString& path) {
+  const QByteArray bytes = contentsOf(path);
+  EXPECT_TRUE(bytes.isEmpty() || bytes.endsWith("\r\n")) << bytes.toStdString();
+  std::vector<std::string> lines;
+  for (const QByteArray& line : bytes.split('\n')) {
+    if (line.isEmpty()) continue;
+    EXPECT_TRUE(line.endsWith('\r')) << line.toStdString();
+    lines.push_back(line.chopped(1).toStdString());
+  }
+  return lines;
+}
+
+// An object of a settings file on the test run's MariaDB server, database `name`.
+void onMariaDb(engine::IDatabase& db, const std::string& name) {
+  db.setServer(mariaDb().host);
+  db.setPortNo(static_cast<std::uint16_t>(mariaDb().port));
+  db.setUserId(mariaDb().user);
+  db.setPassword(mariaDb().password);
+  db.setDbName(name);
+}
+
+// An object of a settings file on the recorded SQL Server's login, database `name`.
+void onRecordedServer(engine::IDatabase& db, const std::string& name) {
+  db.setServer("localhost");
+  db.setPortNo(1433);
+  db.setUserId("sa");
+  db.setDbName(name);
+}
+
+// What a batch run reads: the user's data folder of its own, a command line naming a settings file.
+class BatchRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (ui::Program::instance().isEnding()) GTEST_SKIP() << "the program has ended: run this test on its own";
+    savedHome = qgetenv("TABLORA_HOME");
+    qputenv("TABLORA_HOME", home.path().toUtf8());
+    savedFolder = QDir::currentPath();
+  }
+  void TearDown() override {
+    ui::Program::instance().setCommandLine(QString());
+    qputenv("TABLORA_HOME", savedHome);
+    QDir::setCurrent(savedFolder);
+  }
+
+  QString logPath() const { return home.filePath("logs/run.txt"); }
+
+  // Writes `name` into the data folder as the scheduling dialog does.
+  void writeSettings(const QString& name, wizard::Direction direction, const engine::IDatabase& src,
+                     const engine::IDatabase& dest, const engine::NameList& tables) const {
+    sys::TextFile file = sys::TextFile::createReplacing(home.filePath(name));
+    wizard::WriteSettingsFile(file, direction, src, dest, tables, logPath());
+    file.Close();
+  }
+
+  // Runs `tablora name` in this process, as main does; returns its exit status.
+  int runHere(const QString& name) {
+    ui::Program::instance().setCommandLine(name);
+    wizard::frmWizard wizard;
+    wizard.Form_Load();
+    testing::internal::CaptureStderr();
+    const int status = wizard::RunBatch(wizard, name);
+    standardError = QString::fromStdString(testing::internal::GetCapturedStderr());
+    return status;
+  }
+
+  // Runs the program itself; returns its exit status.
+  int runProgram(const QString& name, const QProcessEnvironment& changes = {}) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TABLORA_HOME", home.path());
+    for (const QString& key : changes.keys()) environment.insert(key, changes.value(key));
+    if (changes.contains("DISPLAY") && changes.value("DISPLAY").isEmpty()) environment.remove("DISPLAY");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(QDir::tempPath());  // not the data folder: the run finds its file there all the same
+    program.start(QCoreApplication::applicationDirPath() + "/tablora", {name});
+    EXPECT_TRUE(program.waitForFinished(120'000));
+    standardError = QString::fromUtf8(program.readAllStandardError());
+    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+  }
+
+  void prepareLogFolder() const { ASSERT_TRUE(QDir(home.path()).mkpath("logs")); }
+
+  QTemporaryDir home;
+  QByteArray savedHome;
+  QString savedFolder;
+  QString standardError;
+  testsupport::TestHost host;  // for the objects that describe a settings file
+};
+
+// ----- Through the recorded SQL Server, in this process -----
+
+class RecordedServerBatchRunTest : public BatchRunTest {
+ protected:
+  RecordedSqlServer server;
+  ado::provider::ScopedProvider useRecorded{"SQLOLEDB.1", server.provider()};
+  ado::provider::ScopedProvider useMariaDb{"MySql ODBC 3.51 Driver", odbc::makeMySqlProvider({})};
+
+  // A settings file copying `tables` with their rows from `shop` into the recorded "Target".
+  void writeMariaDbToRecorded(const QString& name, const ScratchDatabase& shop, const engine::NameList& tables) {
+    server.database("Target");
+    engine::MySqlDatabase src(host);
+    onMariaDb(src, shop.name());
+    src.setCopyTableContent(true);
+    engine::MsSqlDatabase dest(host);
+    onRecordedServer(dest, "Target");
+    writeSettings(name, DirectionMySqlToMsSql, src, dest, tables);
+    prepareLogFolder();
+  }
+};
+
+TEST_F(RecordedServerBatchRunTest, MariaDbToTheRecordedServerAppendsItsRunToAnExistingLog) {
+  ScratchDatabase shop("batch",
+                       "create table customers (id int primary key, name varchar(40));"
+                       "insert into customers values (1, 'Ann'), (2, 'Bob');"
+                       "create table orders (id int primary key, customer int, total decimal(8,2));"
+                       "insert into orders values (10, 1, 12.50)");
+  writeMariaDbToRecorded("nightly.dcs", shop, {"customers", "orders"});
+  {
+    QFile log(logPath());
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("an earlier run\r\n");
+  }
+
+  EXPECT_EQ(runHere("nightly.dcs"), 0) << standardError.toStdString();
+  EXPECT_EQ(standardError, "");
+  EXPECT_THAT(
+      logLines(logPath()),
+      ElementsAre("an earlier run", MatchesRegex(Banner), MatchesRegex(Started), "Converting table 'customers' ..... ",
+                  "Done!", "Converting table 'orders' ..... ", "Done!", MatchesRegex(Ended), ClosingBanner));
+  const auto& customers = server.table("Target", "customers").rows;
+  ASSERT_EQ(customers.size(), 2u);
+  EXPECT_EQ(customers[0][1].toText(), "Ann");
+  EXPECT_EQ(customers[1][1].toText(), "Bob");
+  ASSERT_EQ(server.table("Target", "orders").rows.size(), 1u);
+  EXPECT_EQ(server.table("Target", "orders").rows[0][2].toText(), "12.50");
+}
+
+TEST_F(RecordedServerBatchRunTest, TheRecordedServerToMariaDbCreatesAMissingLog) {
+  server.database("Shop")
+      .table("customers")
+      .column("id", "int not null")
+      .column("name", "nvarchar(40)")
+      .primaryKey("PK_customers", {"id"})
+      .row({1, "Ann"})
+      .row({2, "Grüße"});
+  ScratchDatabase target("batchdst");
+  engine::MsSqlDatabase src(host);
+  onRecordedServer(src, "Shop");
+  src.setCopyTableContent(true);
+  src.setConvertMode(engine::ConvertModeOverwrite);
+  engine::MySqlDatabase dest(host);
+  onMariaDb(dest, target.name());
+  writeSettings("to-mariadb.dcs", DirectionMsSqlToMySql, src, dest, {"customers"});
+  prepareLogFolder();
+
+  EXPECT_EQ(runHere("to-mariadb.dcs"), 0) << standardError.toStdString();
+  EXPECT_EQ(standardError, "");
+  EXPECT_THAT(logLines(logPath()),
+              ElementsAre(MatchesRegex(Banner), MatchesRegex(Started), "Converting table 'customers' ..... ", "Done!",
+                          MatchesRegex(Ended), ClosingBanner));
+  EXPECT_EQ(target.run("select id, name from customers order by id"), "1\tAnn\n2\tGrüße\n");
+}
+
+TEST_F(RecordedServerBatchRunTest, ATableThatFailsMakesTheRunFail) {
+  ScratchDatabase shop("batch", "create table customers (id int primary key); insert into customers values (1)");
+  writeMariaDbToRecorded("partly.dcs", shop, {"missing", "customers"});
+
+  EXPECT_EQ(runHere("partly.dcs"), 1);
+  EXPECT_THAT(standardError.toStdString(), HasSubstr("ended with 1 failed table(s) and 1 reported error(s)"));
+  const std::vector<std::string> lines = logLines(logPath());
+  EXPECT_THAT(lines, testing::Contains("Done!"));
+  EXPECT_THAT(lines, testing::Contains(MatchesRegex("Table missing does not exist .* - MS SQL Server")));
+  EXPECT_EQ(server.table("Target", "customers").rows.size(), 1u);
+}
+
+// ----- The program itself -----
+
+TEST_F(BatchRunTest, AMissingSettingsFileIsToldOnStandardError) {
+  EXPECT_EQ(runProgram("nothere.dcs"), 1);
+  EXPECT_EQ(standardError, "Tablora: the conversion settings file \"" + home.filePath("nothere.dcs") +
+                               "\" cannot be opened: File not found (error 53)\n");
+  EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{});
+}
+
+TEST_F(BatchRunTest, AConnectionThatCannotBeOpenedIsLoggedAndFailsTheRun) {
+  ScratchDatabase shop("batch", "create table customers (id int primary key)");
+  engine::MySqlDatabase src(host);
+  onMariaDb(src, shop.name());
+  src.setPassword("not the password");
+  engine::MsSqlDatabase dest(host);
+  onRecordedServer(dest, "Target");
+  writeSettings("denied.dcs", DirectionMySqlToMsSql, src, dest, {"customers"});
+  prepareLogFolder();
+
+  EXPECT_EQ(runProgram("denied.dcs"), 1);
+  EXPECT_THAT(logLines(logPath()),
+              ElementsAre(MatchesRegex(Banner), MatchesRegex(Started), testing::StartsWith("Conversion Failed! ")));
+  // The password is in no message.
+  EXPECT_THAT(contentsOf(logPath()).toStdString(), testing::Not(HasSubstr("not the password")));
+  EXPECT_EQ(standardError, "Tablora: the conversion of \"" + home.filePath("denied.dcs") +
+                               "\" did not run to its end; its log tells more.\n");
+}
+
+TEST_F(BatchRunTest, ABadDirectionLineIsLoggedAndNeedsNoDisplay) {
+  engine::MsSqlDatabase src(host);
+  engine::MySqlDatabase dest(host);
+  writeSettings("bad.dcs", DirectionMsSqlToMySql, src, dest, {"customers"});
+  QByteArray bytes = contentsOf(home.filePath("bad.dcs"));
+  bytes[0] = '3';
+  {
+    QFile file(home.filePath("bad.dcs"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+  }
+  prepareLogFolder();
+  // A display is asked for, and there is none: a batch run uses none.
+  QProcessEnvironment noDisplay;
+  noDisplay.insert("QT_QPA_PLATFORM", "xcb");
+  noDisplay.insert("DISPLAY", "");
+  EXPECT_EQ(runProgram("bad.dcs", noDisplay), 1);
+  EXPECT_THAT(logLines(logPath()), ElementsAre("Conversion Failed - unexpected conversion direction value."));
+  EXPECT_EQ(standardError, "Tablora: Conversion Failed - unexpected conversion direction value.\n");
+}
+
+}  // namespace
