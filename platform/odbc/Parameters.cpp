@@ -100,6 +100,8 @@ BoundParameters::BoundParameters(SQLHSTMT statement, const std::vector<ado::Vari
         break;
       case Kind::Binary:
         b.bytes = value.bytes();
+        // An empty vector may have no storage, and a null data pointer binds NULL, not empty bytes.
+        b.bytes.reserve(1);
         cType = SQL_C_BINARY;
         sqlType = b.bytes.size() > longBinaryBytes ? SQL_LONGVARBINARY : SQL_VARBINARY;
         size = std::max<SQLULEN>(1, b.bytes.size());

@@ -109,12 +109,13 @@ inline dialogs::frmMsgBox* shownBox() {
 }
 
 // Runs `act` on the box once one is shown (polling: a box comes up only once it is built and
-// skinned). Lives as long as the call that shows the box.
+// skinned). Lives as long as the call that shows the box. A box already up when it starts (the
+// outer one of a nested message) is not the one it waits for.
 class WhenShown {
  public:
-  explicit WhenShown(std::function<void(dialogs::frmMsgBox&)> act) : act_(std::move(act)) {
+  explicit WhenShown(std::function<void(dialogs::frmMsgBox&)> act) : act_(std::move(act)), alreadyUp_(shownBox()) {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (dialogs::frmMsgBox* box = shownBox()) {
+      if (dialogs::frmMsgBox* box = shownBox(); box != nullptr && box != alreadyUp_) {
         timer_.stop();
         act_(*box);
       }
@@ -124,6 +125,7 @@ class WhenShown {
 
  private:
   std::function<void(dialogs::frmMsgBox&)> act_;
+  dialogs::frmMsgBox* alreadyUp_;
   QTimer timer_;
 };
 

@@ -41,6 +41,7 @@ TEST_F(MySqlValuesTest, ValuesRoundTripExactly) {
       {"double", Variant::fromDouble(0.1), Variant::fromDouble(0.1), "0.1"},
       {"float", Variant::fromSingle(0.1f), Variant::fromSingle(0.1f), "0.1"},
       {"blob", Variant::fromBytes({0, 1, 0, 255, 0}), Variant::fromBytes({0, 1, 0, 255, 0}), "000100FF00"},
+      {"blob", Variant::fromBytes({}), Variant::fromBytes({}), ""},
       {"longtext", Variant::fromText(nul), Variant::fromText(nul), "610062"},
       {"varchar(20)", Variant::fromText("\xE4\xB8\xAD\xE6\x96\x87 \xCE\xB5\xCE\xBB"),  // 中文 ελ
        Variant::fromText("\xE4\xB8\xAD\xE6\x96\x87 \xCE\xB5\xCE\xBB"), "E4B8ADE6968720CEB5CEBB"},
