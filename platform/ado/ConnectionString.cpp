@@ -20,7 +20,7 @@ std::string_view trimmed(std::string_view text) {
 
 [[noreturn]] void unreadable() {
   throw detail::providerFailure(errc::Unspecified, "ADODB.Connection",
-                                "Format of the initialization string does not conform to the OLE DB specification.");
+                                "The connection string cannot be read.");
 }
 
 }  // namespace

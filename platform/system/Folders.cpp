@@ -23,7 +23,7 @@ QString dataFolder() {
   QString folder = qEnvironmentVariable("TABLORA_HOME");
   if (folder.isEmpty()) {
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // XDG_DATA_HOME counts only when it is an absolute path.
     if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.local/share");
     folder = base + QStringLiteral("/Tablora");
   }

@@ -65,6 +65,8 @@ struct RuleCase {
   std::optional<std::string> expected;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << '"' << c.rule << '"'; }
+
 class MappedRule : public testing::TestWithParam<RuleCase> {};
 
 TEST_P(MappedRule, SpeaksMsSqlOrRefuses) {

@@ -9,6 +9,8 @@ struct DashesCase {
   std::string expected;
 };
 
+void PrintTo(const DashesCase& c, std::ostream* os) { *os << c.text; }
+
 class ReplaceDashes : public testing::TestWithParam<DashesCase> {};
 
 TEST_P(ReplaceDashes, BracketsEveryBackQuotedName) {

@@ -46,6 +46,8 @@ struct ConnectCase {
   const char* description;
 };
 
+void PrintTo(const ConnectCase& c, std::ostream* os) { *os << c.what; }
+
 class MsSqlConnectDiagnosticsTest : public testing::TestWithParam<ConnectCase> {};
 
 TEST_P(MsSqlConnectDiagnosticsTest, TheReasonStandsAtIndexOne) {

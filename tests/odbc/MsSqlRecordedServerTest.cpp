@@ -170,6 +170,8 @@ struct ConnectCase {
   std::int32_t nativeAtIndex1;
 };
 
+void PrintTo(const ConnectCase& c, std::ostream* os) { *os << c.what; }
+
 class RecordedConnectTest : public testing::TestWithParam<ConnectCase> {};
 
 TEST_P(RecordedConnectTest, AFailedConnectPutsTheServersNumberAtIndexOne) {

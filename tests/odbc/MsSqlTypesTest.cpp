@@ -13,9 +13,11 @@ struct TypeCase {
   ado::Column expected;            // name, Type, DefinedSize, Precision, NumericScale, Attributes
 };
 
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.system.typeName << "(" << c.system.maxLength << ")"; }
+
 class MsSqlCatalogTypeTest : public testing::TestWithParam<TypeCase> {};
 
-TEST_P(MsSqlCatalogTypeTest, ASystemViewRowBecomesTheColumnSqloledbReported) {
+TEST_P(MsSqlCatalogTypeTest, ASystemViewRowBecomesItsCatalogueColumn) {
   odbc::MsSqlSystemColumn system = GetParam().system;
   system.nullable = false;
   EXPECT_EQ(odbc::msSqlCatalogColumn(system), GetParam().expected);

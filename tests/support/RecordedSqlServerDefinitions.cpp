@@ -45,7 +45,7 @@ std::string lowered(std::string text) {
     throw serverError(2750, "Column or parameter #" + number + ": Specified column precision " + first +
                                 " is greater than the maximum precision of 38.");
   }
-  if (first == "0") throw serverError(1001, "Line 1: Length or precision specification 0 is invalid.");
+  if (first == "0") throw serverError(1001, "Line 1: Length or precision 0 is invalid.");
   throw serverError(2716, "Column, parameter, or variable #" + number +
                               ": Cannot specify a column width on data type " + definition.typeName + ".");
 }
