@@ -19,6 +19,8 @@ void place(QWidget* control, Twips at) {
 
 QLabel* makeLabel(QWidget* parent, const QString& caption, Twips at) {
   auto* label = new QLabel(caption, parent);
+  // What a label shows is never markup: the status line shows table names from the server.
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   place(label, at);
   return label;

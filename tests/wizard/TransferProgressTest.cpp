@@ -164,6 +164,23 @@ TEST_F(TransferProgressTest, FailedAndUnreachedTablesCountAsFailed) {
   EXPECT_EQ(outcome.errorsReported, 2);
 }
 
+// Table names come from the server and may hold anything, markup included.
+TEST_F(TransferProgressTest, TheStatusLineShowsATableNameAsItIs) {
+  const std::string table = "<b>Orders</b> &amp; <i>lines</i>";
+  open(DirectionMsSqlToMySql, {QString::fromStdString(table)});
+  events().TableConversionStarted(table);
+  QLabel* shown = wizard->lblStatus;
+  ASSERT_EQ(shown->text(), QString::fromStdString("Converting table '" + table + "' ....."));
+  // The same text drawn as plain text, in the same place and font.
+  QLabel asText(shown->text(), shown->parentWidget());
+  asText.setTextFormat(Qt::PlainText);
+  asText.setGeometry(shown->geometry());
+  asText.setWordWrap(shown->wordWrap());
+  asText.setAlignment(shown->alignment());
+  asText.setFont(shown->font());
+  EXPECT_TRUE(shown->grab().toImage() == asText.grab().toImage()) << "the name is drawn as markup";
+}
+
 TEST_F(TransferProgressTest, TheRowBarFollowsTheAnnouncedRows) {
   struct Case {
     std::int32_t announced;
