@@ -6,6 +6,7 @@
 #include "platform/ado/Error.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/Program.h"
+#include "wizard/WizardHost.h"
 #include "wizard/frmWizard.h"
 
 namespace wizard {
@@ -35,14 +36,7 @@ int RunBatch(frmWizard& wizard, const QString& settingsName) {
     return 1;
   }
   // The message boxes of a batch run reach its log too.
-  program.setLogWriter([&wizard](const QString& line) {
-    if (!wizard.tsLog || !wizard.tsLog->isOpen()) return;
-    try {
-      wizard.tsLog->WriteLine(line);
-    } catch (const ado::Error& error) {
-      tell("the log cannot be written: " + QString::fromStdString(error.Description()));
-    }
-  });
+  program.setLogWriter([&wizard](const QString& line) { appendToLog(wizard.tsLog, line); });
   struct LogWriterReset {
     ~LogWriterReset() { ui::Program::instance().setLogWriter({}); }
   } const reset;

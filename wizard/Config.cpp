@@ -12,14 +12,10 @@ namespace {
 const std::array<QString, 10> BuiltInConfig = {"mssql", "false", "1433",      "localhost", "sa",
                                                "",      "3306",  "localhost", "root",      ""};
 
-bool holdsLineBreak(const QString& value) {
-  return value.contains('\r') || value.contains('\n');
-}
-
 // A value that would break the file's lines is left out: its line stays empty.
 QString asLine(const std::string& value) {
   const QString text = QString::fromStdString(value);
-  return holdsLineBreak(text) ? QString() : text;
+  return sys::TextFile::holdsLineBreak(text) ? QString() : text;
 }
 
 // A password the scrambling would not give back unchanged is left out too.

@@ -6,6 +6,7 @@
 #include "platform/ui/Program.h"
 #include "wizard/Encryptor.h"
 #include "wizard/SettingsLines.h"
+#include "wizard/WizardHost.h"
 #include "wizard/frmWizard.h"
 
 namespace wizard {
@@ -40,13 +41,7 @@ void openLog(std::optional<sys::TextFile>& log, const QString& path) {
 void failRun(std::optional<sys::TextFile>& log, const QString& batchLine, const QString& prompt) {
   if (!ui::Program::instance().isBatchMode()) return dialogs::ShowMessage(prompt, 16);
   QTextStream(stderr) << "Tablora: " << batchLine << Qt::endl;
-  if (log && log->isOpen()) {
-    try {
-      log->WriteLine(batchLine);
-    } catch (const ado::Error& error) {
-      QTextStream(stderr) << "The log cannot be written: " << QString::fromStdString(error.Description()) << Qt::endl;
-    }
-  }
+  appendToLog(log, batchLine);
   ui::Program::instance().end(1);
 }
 

@@ -1,5 +1,4 @@
 // "Schedule Conversion" on the last page opens the scheduling dialog.
-#include "platform/system/Folders.h"
 #include "platform/ui/KivButtons_H.h"
 #include "wizard/frmWizard.h"
 
@@ -10,9 +9,8 @@ void frmWizard::wireScheduleButton() {
 }
 
 void frmWizard::cmdSchedule_Click() {
-  const QString folder = services_.dataFolder.isEmpty() ? sys::dataFolder() : services_.dataFolder;
   // A new dialog each time: what was typed into the last one is gone.
-  auto* dialog = new frmSchedule(*this, services_.schedule, folder, this);
+  auto* dialog = new frmSchedule(*this, services_.schedule, dataFolder(), this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowModality(Qt::WindowModal);
   dialog->show();

@@ -16,15 +16,22 @@ bool WizardHost::IsBatchMode() const {
   return ui::Program::instance().isBatchMode();
 }
 
-void WizardHost::WriteLogLine(const std::string& line) {
-  if (!log_ || !log_->isOpen()) return;
+bool appendToLog(std::optional<sys::TextFile>& log, const QString& line) {
+  if (!log || !log->isOpen()) return true;
   try {
-    log_->WriteLine(QString::fromStdString(line));
+    log->WriteLine(line);
+    return true;
   } catch (const ado::Error& error) {
-    // A log that cannot be written must not end the transfer, nor hide what it was told.
-    QTextStream(stderr) << QString::fromStdString(line) << Qt::endl
-                        << "The log cannot be written: " << QString::fromStdString(error.Description()) << Qt::endl;
+    QTextStream(stderr) << "Tablora: the log cannot be written: " << QString::fromStdString(error.Description())
+                        << Qt::endl;
+    return false;
   }
+}
+
+void WizardHost::WriteLogLine(const std::string& line) {
+  const QString text = QString::fromStdString(line);
+  // A log that cannot be written must not end the transfer, nor hide what it was told.
+  if (!appendToLog(log_, text)) QTextStream(stderr) << text << Qt::endl;
 }
 
 void WizardHost::DoEvents() {

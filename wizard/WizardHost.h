@@ -8,6 +8,10 @@
 
 namespace wizard {
 
+// Appends `line` to `log` when it holds an open file. A log that cannot take the line is told on
+// standard error, and false returned.
+bool appendToLog(std::optional<sys::TextFile>& log, const QString& line);
+
 class WizardHost final : public engine::Host {
  public:
   // `log` is the wizard's tsLog: written while it holds an open file.

@@ -203,8 +203,12 @@ void frmWizard::setTicked(QCheckBox* box, bool ticked) {
   if (auto handler = valueHandlers_.find(box); handler != valueHandlers_.end()) (this->*handler->second)();
 }
 
+QString frmWizard::dataFolder() const {
+  return services_.dataFolder.isEmpty() ? sys::dataFolder() : services_.dataFolder;
+}
+
 QString frmWizard::configPath() const {
-  const QString folder = services_.dataFolder.isEmpty() ? sys::dataFolder() : services_.dataFolder;
+  const QString folder = dataFolder();
   return folder.endsWith('/') ? folder + "config" : folder + "/config";
 }
 

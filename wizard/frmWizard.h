@@ -262,6 +262,8 @@ class frmWizard final : public QWidget {
   void imgHelp_MouseMove();
   void picNav_MouseMove();
   void Image2_Click();
+  // The user's data folder (or the one the services name), holding `config` and the settings files.
+  QString dataFolder() const;
   QString configPath() const;
 
   // Navigation (Navigation.cpp).

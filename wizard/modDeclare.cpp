@@ -12,20 +12,16 @@ namespace {
   throw ado::Error(RefusedValue, "Tablora", description.toStdString());
 }
 
-bool holdsLineBreak(const QString& value) {
-  return value.contains('\r') || value.contains('\n');
-}
-
 QString storable(const std::string& value, const QString& what) {
   const QString text = QString::fromStdString(value);
-  if (holdsLineBreak(text))
+  if (sys::TextFile::holdsLineBreak(text))
     refuse(QStringLiteral("The %1 cannot be stored in a settings file: it holds a line break.").arg(what));
   return text;
 }
 
 QString scrambled(const Encryptor& encryptor, const std::string& password, const QString& side) {
   const QString text = QString::fromStdString(password);
-  if (holdsLineBreak(text) || !encryptor.RoundTrips(text))
+  if (sys::TextFile::holdsLineBreak(text) || !encryptor.RoundTrips(text))
     refuse(QStringLiteral("The %1 password cannot be stored in a settings file: it holds a character that the file "
                           "would not give back unchanged.")
                .arg(side));
@@ -35,7 +31,7 @@ QString scrambled(const Encryptor& encryptor, const std::string& password, const
 QString tableLine(const engine::NameList& names) {
   for (const std::string& name : names) {
     const QString text = QString::fromStdString(name);
-    if (holdsLineBreak(text))
+    if (sys::TextFile::holdsLineBreak(text))
       refuse(QStringLiteral("A table name holds a line break: it cannot be stored in a settings file."));
     if (text.contains(QLatin1String(":<:")))
       refuse(QStringLiteral("The table name \"%1\" cannot be stored in a settings file: it holds \":<:\", which "

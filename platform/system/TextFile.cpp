@@ -78,6 +78,10 @@ TextFile TextFile::openForAppending(const QString& path, bool createWhenMissing,
   return TextFile(std::move(state));
 }
 
+bool TextFile::holdsLineBreak(const QString& text) {
+  return text.contains('\r') || text.contains('\n');
+}
+
 bool TextFile::isOpen() const noexcept {
   return state_ && state_->file && state_->file->isOpen();
 }

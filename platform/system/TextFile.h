@@ -33,6 +33,9 @@ class TextFile {
   static TextFile openForAppending(const QString& path, bool createWhenMissing = false,
                                    QFileDevice::Permissions permissions = OwnerOnly);
 
+  // Whether `text` holds a CR or an LF: written as a line, it would not read back as one.
+  static bool holdsLineBreak(const QString& text);
+
   TextFile(TextFile&&) noexcept;
   TextFile& operator=(TextFile&&) noexcept;
   ~TextFile();

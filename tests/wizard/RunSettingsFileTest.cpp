@@ -283,6 +283,24 @@ TEST_F(RunSettingsFileTest, AFailureBeforeTheLogIsOpenGoesToStandardErrorOnly) {
   }
 }
 
+// A full disk: every line meant for the log reaches standard error instead, and the run goes on.
+TEST_F(RunSettingsFileTest, ALogThatCannotTakeItsLinesHidesNothing) {
+  if (!QFileInfo::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  Lines lines = direction1();
+  lines[18] = "/dev/full";
+  run(lines);
+  ASSERT_EQ(transfers.size(), 1u);
+  const QString refused = "Tablora: the log cannot be written: Device I/O error\n";
+  EXPECT_THAT(standardError.toStdString(), testing::HasSubstr((refused + "a line of the transfer\n").toStdString()));
+  EXPECT_FALSE(ui::Program::instance().isEnding());
+
+  lines[2] = "abc";
+  run(lines);
+  const QString failure = "conversion failed! unkown error 13 - Type mismatch (line 3 of the settings file)";
+  EXPECT_THAT(standardError.toStdString(), testing::HasSubstr(("Tablora: " + failure + "\n" + refused).toStdString()));
+  EXPECT_TRUE(ui::Program::instance().isEnding());
+}
+
 TEST_F(RunSettingsFileTest, InTheWizardAFailedRunIsShownAndTheProgramGoesOn) {
   ui::Program::instance().setCommandLine(QString());
   Lines lines = direction1();
