@@ -109,9 +109,9 @@ QString Scheduler::entryFor(const TaskDefinition& task) {
     words << QStringLiteral("&&");
   }
   // flock holds a lock file of the task's own while the program runs; -n: a run that finds it
-  // held does not start.
-  words << QStringLiteral("exec") << QStringLiteral("flock") << QStringLiteral("-n") << cronQuoted(task.name + ".lock")
-        << cronQuoted(task.program);
+  // held does not start; --: a task name beginning with "-" is no option of flock's.
+  words << QStringLiteral("exec") << QStringLiteral("flock") << QStringLiteral("-n") << QStringLiteral("--")
+        << cronQuoted(task.name + ".lock") << cronQuoted(task.program);
   for (const QString& argument : task.arguments) words << cronQuoted(argument);
   const QTime at = task.start.time();
   return QStringLiteral("%1 %2 * * * ").arg(at.minute()).arg(at.hour()) + words.join(' ');

@@ -49,7 +49,7 @@ sys::TaskDefinition nightly(const QString& folder = QStringLiteral("/home/ann/.l
 
 const QString NightlyEntry = QStringLiteral(
     "5 23 * * * cd '/home/ann/.local/share/Tablora' && export TABLORA_HOME='/home/ann/.local/share/Tablora' && "
-    "exec flock -n 'nightly.lock' '/usr/bin/tablora' 'nightly.dcs'");
+    "exec flock -n -- 'nightly.lock' '/usr/bin/tablora' 'nightly.dcs'");
 
 TEST(SchedulerTest, QuotesEveryWordSoThatShReadsItBackAndCronSeesNoPercentSign) {
   const QStringList words = {
@@ -218,15 +218,18 @@ class ScheduledRunTest : public ::testing::Test {
     ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   }
 
-  QString command() const {
+  QString command(const QString& name = QStringLiteral("nightly")) const {
     sys::TaskDefinition task = nightly(folder);
+    task.name = name;
     task.program = program;
-    task.arguments = {"nightly.dcs", "second word"};
+    task.arguments = {name + ".dcs", "second word"};
     const QString entry = sys::Scheduler::entryFor(task);
     return entry.section(' ', 5);  // after minute, hour, day, month and weekday
   }
 
-  void startRun(QProcess& run) const { run.start("/bin/sh", {"-c", command()}); }
+  void startRun(QProcess& run, const QString& name = QStringLiteral("nightly")) const {
+    run.start("/bin/sh", {"-c", command(name)});
+  }
 
   QByteArray runs() const {
     QFile file(QDir(folder).filePath("runs"));
@@ -244,6 +247,19 @@ TEST_F(ScheduledRunTest, RunsTheProgramInTheWorkingFolderWithItsArgumentsAndEnvi
   ASSERT_TRUE(run.waitForFinished(10'000));
   EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
   EXPECT_EQ(runs(), (folder + "\nnightly.dcs\nsecond word\n" + folder + "\n").toUtf8());
+}
+
+// Names that look like options to the programs of the entry.
+TEST_F(ScheduledRunTest, ATaskNameBeginningWithADashRunsAsWell) {
+  for (const QString name : {"-x", "-n", "--help", "-w1"}) {
+    SCOPED_TRACE(name.toStdString());
+    QFile::remove(QDir(folder).filePath("runs"));
+    QProcess run;
+    startRun(run, name);
+    ASSERT_TRUE(run.waitForFinished(10'000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_EQ(runs(), (folder + "\n" + name + ".dcs\nsecond word\n" + folder + "\n").toUtf8());
+  }
 }
 
 TEST_F(ScheduledRunTest, ARunThatFindsTheLastOneStillGoingDoesNotStart) {
