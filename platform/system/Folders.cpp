@@ -27,7 +27,8 @@ QString dataFolder() {
     if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.local/share");
     folder = base + QStringLiteral("/Tablora");
   }
-  folder = QDir::cleanPath(folder);
+  // Absolute, so that it names the same folder after a run has changed its working folder.
+  folder = QDir::cleanPath(QDir(folder).absolutePath());
   if (!QFileInfo::exists(folder)) {
     QDir().mkpath(QFileInfo(folder).absolutePath());
     // Created private from the start: it holds files with passwords.

@@ -8,8 +8,8 @@ namespace sys {
 // (<prefix>/share/tablora) when installed.
 QString resourceFolder();
 // The user's data folder, holding `config` and the settings files, and the working folder of
-// scheduled runs: $TABLORA_HOME, else $XDG_DATA_HOME/Tablora (default ~/.local/share/Tablora).
-// Created with mode 0700 when missing.
+// scheduled runs: $TABLORA_HOME (relative: to the current folder), else $XDG_DATA_HOME/Tablora
+// (default ~/.local/share/Tablora), as an absolute path. Created with mode 0700 when missing.
 QString dataFolder();
 
 }  // namespace sys

@@ -52,6 +52,18 @@ TEST(Folders, DataFolderFromTabloraHomeIsCreatedPrivate) {
   EXPECT_EQ(permissionsOf(home), OwnerOnly);
 }
 
+// A scheduled run and a batch run change their working folder: the data folder stays the same.
+TEST(Folders, ARelativeTabloraHomeIsTakenFromTheCurrentFolder) {
+  QTemporaryDir root;
+  const QString started = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(root.path()));
+  ScopedEnv env("TABLORA_HOME", "data/home");
+  const QString folder = sys::dataFolder();
+  QDir::setCurrent(started);
+  EXPECT_EQ(folder, QDir(root.path()).filePath("data/home"));
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
 TEST(Folders, DataFolderUnderXdgDataHome) {
   QTemporaryDir root;
   ScopedEnv home("TABLORA_HOME", QString());

@@ -251,10 +251,16 @@ TEST_F(BatchRunTest, AMessageBoxOfABatchRunGoesToTheLogAndStandardError) {
 // ----- The program itself -----
 
 TEST_F(BatchRunTest, AMissingSettingsFileIsToldOnStandardError) {
-  EXPECT_EQ(runProgram("nothere.dcs"), 1);
-  EXPECT_EQ(standardError, "Tablora: the conversion settings file \"" + home.filePath("nothere.dcs") +
-                               "\" cannot be opened: File not found (error 53)\n");
-  EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{});
+  // The data folder named as it is, and relative to the folder the run starts in.
+  for (const QString& named : {home.path(), QDir(QDir::tempPath()).relativeFilePath(home.path())}) {
+    SCOPED_TRACE(named.toStdString());
+    QProcessEnvironment dataFolder;
+    dataFolder.insert("TABLORA_HOME", named);
+    EXPECT_EQ(runProgram("nothere.dcs", dataFolder), 1);
+    EXPECT_EQ(standardError, "Tablora: the conversion settings file \"" + home.filePath("nothere.dcs") +
+                                 "\" cannot be opened: File not found (error 53)\n");
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{});
+  }
 }
 
 TEST_F(BatchRunTest, AConnectionThatCannotBeOpenedIsLoggedAndFailsTheRun) {
