@@ -1,5 +1,6 @@
 #include "engine/MsSqlTransfer.h"
 
+#include "engine/ClosedAtEnd.h"
 #include "engine/ErrorEntries.h"
 #include "engine/Identifiers.h"
 #include "engine/MsSqlColumnDefinition.h"
@@ -12,24 +13,6 @@
 namespace engine::mssql {
 
 namespace {
-
-// Closes a connection of the run however the run ends.
-class ClosedAtEnd {
- public:
-  explicit ClosedAtEnd(ado::Connection& connection) : connection_(connection) {}
-  ~ClosedAtEnd() {
-    try {
-      connection_.Close();
-    } catch (const std::exception&) {
-      // Closing a broken connection has nothing left to report.
-    }
-  }
-  ClosedAtEnd(const ClosedAtEnd&) = delete;
-  ClosedAtEnd& operator=(const ClosedAtEnd&) = delete;
-
- private:
-  ado::Connection& connection_;
-};
 
 // The identity column of the table, "" when it has none: the third result of sp_help.
 std::string identityColumn(ado::Connection& SourceConnection, const std::string& listedName) {
