@@ -53,17 +53,22 @@ class Transfer {
     events_.TableConversionStarted(name);
     const ado::Table* table = nullptr;
     std::string D;
+    FailedOn side = FailedOn::Source;
+    const auto onDestination = [&](const std::string& statement) {
+      side = FailedOn::Destination;
+      DestinationConnection.Execute(statement);
+      side = FailedOn::Source;
+    };
     const auto failure = trapped([&] {
       table = &catalog_.Tables().Item(name);
       D = blanksReplaced(table->Name(), replaceSpaces());
-      if (source_.ConvertMode() == ConvertModeOverwrite)
-        DestinationConnection.Execute("Drop Table If Exists " + mySqlName(D));
+      if (source_.ConvertMode() == ConvertModeOverwrite) onDestination("Drop Table If Exists " + mySqlName(D));
       const std::string strIdentityColumn = identityColumn(SourceConnection, name);
-      DestinationConnection.Execute(createTableStatement(*table, D, strIdentityColumn));
+      onDestination(createTableStatement(*table, D, strIdentityColumn));
       AddPrimaryKeyConstraint(*table, DestinationConnection, strIdentityColumn, replaceSpaces(), events_);
     });
     if (failure) {
-      const TableFailure outcome = tableFailure(*failure, source_.ConvertMode(), D, table ? table->Name() : name);
+      const TableFailure outcome = tableFailure(*failure, side, source_.ConvertMode(), D, table ? table->Name() : name);
       if (outcome.report) raise(events_, *outcome.report);
       if (outcome.then == TableFailure::Then::Failed) events_.TableConversionFailed(name);
       if (outcome.then != TableFailure::Then::CopyRows) return;
