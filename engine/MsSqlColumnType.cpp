@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "engine/HexCode.h"
+#include "engine/LetterCase.h"
 #include "engine/MsSqlValueText.h"
 #include "engine/StrForm.h"
+#include "engine/TypeGroups.h"
 #include "platform/ado/Error.h"
 
 namespace engine::mssql {
@@ -13,13 +15,6 @@ namespace {
 
 [[noreturn]] void typeMismatch() {
   throw ado::Error(ado::errc::TypeMismatch, "Tablora", "Type mismatch");
-}
-
-std::string lowerCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
 }
 
 // The text of a T-SQL string literal ('it''s' or N'it''s'); nullopt for anything else.
@@ -160,26 +155,14 @@ std::string defaultText(std::int32_t dataType, std::string_view stored) {
   const std::string_view d = unwrappedDefault(stored);
   // DEFAULT NULL is no default at all, in every group.
   if (lowerCase(d) == "null") return "";
-  switch (dataType) {
-    case ado::adBigInt:
-    case ado::adInteger:
-    case ado::adSmallInt:
-    case ado::adTinyInt:
-    case ado::adUnsignedBigInt:
-    case ado::adUnsignedInt:
-    case ado::adUnsignedSmallInt:
-    case ado::adUnsignedTinyInt:
-      return std::string(d);
-    case ado::adCurrency:
-    case ado::adDecimal:
-    case ado::adDouble:
-    case ado::adNumeric:
-    case ado::adSingle:
-    case ado::adVarNumeric: {
-      const auto number = strFormOfText(valueOf(d));
-      if (!number) typeMismatch();
-      return withDecimalPoint(*number);
-    }
+  const auto type = static_cast<ado::DataTypeEnum>(dataType);
+  if (isIntegerType(type)) return std::string(d);
+  if (isFloatType(type) || isDecimalType(type)) {
+    const auto number = strFormOfText(valueOf(d));
+    if (!number) typeMismatch();
+    return withDecimalPoint(*number);
+  }
+  switch (type) {
     case ado::adBoolean:
       return ado::Variant::fromText(valueOf(d)).toBool() ? "1" : "0";
     case ado::adDate:

@@ -14,7 +14,7 @@ constexpr std::int32_t duplicateKey = 1062;  // MySQL's ER_DUP_ENTRY
 
 }  // namespace
 
-TableFailure tableFailure(const ado::Error& failure, std::int16_t convertMode, std::string_view D,
+TableFailure tableFailure(const ado::Error& failure, FailedOn side, std::int16_t convertMode, std::string_view D,
                           std::string_view catalogueName) {
   const ado::ErrorList& errors = failure.ProviderErrors();
   if (errors.empty())
@@ -23,10 +23,12 @@ TableFailure tableFailure(const ado::Error& failure, std::int16_t convertMode, s
                    16, "Table Conversion"},
             TableFailure::Then::NextTable};
   const ado::ErrorEntry& first = errors.front();
-  if (convertMode == ConvertModeMerge && first.Number == ado::errc::ErrorsInCommand && first.NativeError == tableExists)
+  const bool onDestination = side == FailedOn::Destination;
+  if (onDestination && convertMode == ConvertModeMerge && first.Number == ado::errc::ErrorsInCommand &&
+      first.NativeError == tableExists)
     return {std::nullopt, TableFailure::Then::CopyRows};
   const std::string error = "Error no. " + std::to_string(first.Number) + " - " + first.Description;
-  if (first.Number == ado::errc::AbortLimitReached)
+  if (onDestination && first.Number == ado::errc::AbortLimitReached)
     return {Report{"Can not drop table " + std::string(D) + " - " + error, 16, "MySQL"}, TableFailure::Then::Failed};
   return {Report{error, 16, "Unexpected error"}, TableFailure::Then::Failed};
 }

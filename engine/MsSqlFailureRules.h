@@ -21,8 +21,11 @@ struct TableFailure {
   std::optional<Report> report;
   Then then = Then::Failed;
 };
+// Where a failing step ran: the rules of a refused drop or CREATE TABLE speak of the destination,
+// so a source failure with the same number is not taken for one.
+enum class FailedOn { Source, Destination };
 // `D` is the destination name of the table, `catalogueName` its name in the source catalogue.
-TableFailure tableFailure(const ado::Error& failure, std::int16_t convertMode, std::string_view D,
+TableFailure tableFailure(const ado::Error& failure, FailedOn side, std::int16_t convertMode, std::string_view D,
                           std::string_view catalogueName);
 
 // A failure while the rows of a table are copied.

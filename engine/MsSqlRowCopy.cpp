@@ -6,6 +6,7 @@
 #include "engine/MsSqlFailureRules.h"
 #include "engine/MsSqlValueText.h"
 #include "engine/Trap.h"
+#include "engine/TypeGroups.h"
 #include "engine/Windows1252.h"
 
 namespace engine::mssql {
@@ -13,10 +14,6 @@ namespace engine::mssql {
 namespace {
 
 constexpr std::int64_t pieceSize = 1000;
-
-bool isBinary(ado::DataTypeEnum type) {
-  return type == ado::adLongVarBinary || type == ado::adBinary || type == ado::adVarBinary;
-}
 
 class RowCopy {
  public:
@@ -100,7 +97,7 @@ class RowCopy {
     DestFieldName = blanksReplaced(source.Name(), replaceSpaces_);
     ado::Field& target = DestinationRecordset.Fields()[DestFieldName];
     StrValue.clear();
-    if (isBinary(source.Type())) {
+    if (isBinaryType(source.Type())) {
       HasBinaryColumn = true;
       if (source.Value().isNull()) return target.setValue(ado::Variant::null());
       const std::int64_t size = source.ActualSize();

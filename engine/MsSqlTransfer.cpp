@@ -1,5 +1,6 @@
 #include "engine/MsSqlTransfer.h"
 
+#include "engine/ClosedAtEnd.h"
 #include "engine/ErrorEntries.h"
 #include "engine/Identifiers.h"
 #include "engine/MsSqlColumnDefinition.h"
@@ -12,24 +13,6 @@
 namespace engine::mssql {
 
 namespace {
-
-// Closes a connection of the run however the run ends.
-class ClosedAtEnd {
- public:
-  explicit ClosedAtEnd(ado::Connection& connection) : connection_(connection) {}
-  ~ClosedAtEnd() {
-    try {
-      connection_.Close();
-    } catch (const std::exception&) {
-      // Closing a broken connection has nothing left to report.
-    }
-  }
-  ClosedAtEnd(const ClosedAtEnd&) = delete;
-  ClosedAtEnd& operator=(const ClosedAtEnd&) = delete;
-
- private:
-  ado::Connection& connection_;
-};
 
 // The identity column of the table, "" when it has none: the third result of sp_help.
 std::string identityColumn(ado::Connection& SourceConnection, const std::string& listedName) {
@@ -70,17 +53,22 @@ class Transfer {
     events_.TableConversionStarted(name);
     const ado::Table* table = nullptr;
     std::string D;
+    FailedOn side = FailedOn::Source;
+    const auto onDestination = [&](const std::string& statement) {
+      side = FailedOn::Destination;
+      DestinationConnection.Execute(statement);
+      side = FailedOn::Source;
+    };
     const auto failure = trapped([&] {
       table = &catalog_.Tables().Item(name);
       D = blanksReplaced(table->Name(), replaceSpaces());
-      if (source_.ConvertMode() == ConvertModeOverwrite)
-        DestinationConnection.Execute("Drop Table If Exists " + mySqlName(D));
+      if (source_.ConvertMode() == ConvertModeOverwrite) onDestination("Drop Table If Exists " + mySqlName(D));
       const std::string strIdentityColumn = identityColumn(SourceConnection, name);
-      DestinationConnection.Execute(createTableStatement(*table, D, strIdentityColumn));
+      onDestination(createTableStatement(*table, D, strIdentityColumn));
       AddPrimaryKeyConstraint(*table, DestinationConnection, strIdentityColumn, replaceSpaces(), events_);
     });
     if (failure) {
-      const TableFailure outcome = tableFailure(*failure, source_.ConvertMode(), D, table ? table->Name() : name);
+      const TableFailure outcome = tableFailure(*failure, side, source_.ConvertMode(), D, table ? table->Name() : name);
       if (outcome.report) raise(events_, *outcome.report);
       if (outcome.then == TableFailure::Then::Failed) events_.TableConversionFailed(name);
       if (outcome.then != TableFailure::Then::CopyRows) return;

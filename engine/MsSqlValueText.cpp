@@ -1,6 +1,7 @@
 #include "engine/MsSqlValueText.h"
 
 #include "engine/StrForm.h"
+#include "engine/TypeGroups.h"
 #include "platform/ado/Error.h"
 
 namespace engine::mssql {
@@ -23,15 +24,9 @@ ado::Variant DataValue(const ado::Variant& value, ado::DataTypeEnum type, const 
                        std::size_t colIdx) {
   const ColumnInfo& column = entry(columns, colIdx);
   if (value.isNull()) return column.IsNullable ? ado::Variant::null() : ado::Variant::fromText(column.DefaultValue);
+  if (isIntegerType(type) || isDateType(type) || isBinaryType(type)) return value;
+  if (isFloatType(type) || isDecimalType(type)) return ado::Variant::fromText(withDecimalPoint(strForm(value)));
   switch (type) {
-    case ado::adSmallInt:
-    case ado::adInteger:
-    case ado::adTinyInt:
-    case ado::adUnsignedTinyInt:
-    case ado::adUnsignedSmallInt:
-    case ado::adUnsignedInt:
-    case ado::adBigInt:
-    case ado::adUnsignedBigInt:
     case ado::adBSTR:
     case ado::adChar:
     case ado::adWChar:
@@ -39,21 +34,7 @@ ado::Variant DataValue(const ado::Variant& value, ado::DataTypeEnum type, const 
     case ado::adLongVarChar:
     case ado::adVarWChar:
     case ado::adLongVarWChar:
-    case ado::adDate:
-    case ado::adDBDate:
-    case ado::adDBTime:
-    case ado::adDBTimeStamp:
-    case ado::adBinary:
-    case ado::adVarBinary:
-    case ado::adLongVarBinary:
       return value;
-    case ado::adSingle:
-    case ado::adDouble:
-    case ado::adCurrency:
-    case ado::adDecimal:
-    case ado::adNumeric:
-    case ado::adVarNumeric:
-      return ado::Variant::fromText(withDecimalPoint(strForm(value)));
     case ado::adBoolean:
       return ado::Variant::fromInt(value.toBool() ? 1 : 0);
     case ado::adGUID:

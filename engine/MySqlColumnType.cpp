@@ -7,8 +7,10 @@
 
 #include "engine/HexCode.h"
 #include "engine/Identifiers.h"
+#include "engine/LetterCase.h"
 #include "engine/MySqlDatabase.h"
 #include "engine/StrForm.h"
+#include "engine/TypeGroups.h"
 #include "platform/ado/Error.h"
 
 namespace engine::mysql {
@@ -22,13 +24,6 @@ const std::string earliestDate = "'1753-01-01 00:00:00'";
 
 [[noreturn]] void typeMismatch() {
   throw ado::Error(ado::errc::TypeMismatch, "MySql", "Type mismatch");
-}
-
-std::string lowerCase(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
 }
 
 std::string withQuotesDoubled(std::string_view text) {
@@ -247,32 +242,16 @@ std::string typeText(const ado::Column& col, std::string_view serverType) {
 }
 
 std::string defaultLiteral(const ado::Column& col, std::string_view D) {
+  if (isIntegerType(col.Type)) return readsAsNumber(D) ? std::string(D) : "'" + withQuotesDoubled(D) + "'";
+  if (isFloatType(col.Type)) return floatLiteral(ado::Variant::fromText(std::string(D)));
+  if (isDecimalType(col.Type)) {
+    auto number = strFormOfText(D);
+    if (!number) typeMismatch();
+    return withDecimalPoint(std::move(*number));
+  }
+  if (isDateType(col.Type)) return dateDefaultLiteral(D);
+  if (isBinaryType(col.Type)) return binaryLiteral(col, D);
   switch (col.Type) {
-    case ado::adSmallInt:
-    case ado::adInteger:
-    case ado::adTinyInt:
-    case ado::adUnsignedTinyInt:
-    case ado::adUnsignedSmallInt:
-    case ado::adUnsignedInt:
-    case ado::adBigInt:
-    case ado::adUnsignedBigInt:
-      return readsAsNumber(D) ? std::string(D) : "'" + withQuotesDoubled(D) + "'";
-    case ado::adSingle:
-    case ado::adDouble:
-      return floatLiteral(ado::Variant::fromText(std::string(D)));
-    case ado::adCurrency:
-    case ado::adDecimal:
-    case ado::adNumeric:
-    case ado::adVarNumeric: {
-      auto number = strFormOfText(D);
-      if (!number) typeMismatch();
-      return withDecimalPoint(std::move(*number));
-    }
-    case ado::adDate:
-    case ado::adDBDate:
-    case ado::adDBTime:
-    case ado::adDBTimeStamp:
-      return dateDefaultLiteral(D);
     case ado::adBoolean:
       return truthLiteral(D);
     case ado::adChar:
@@ -282,10 +261,6 @@ std::string defaultLiteral(const ado::Column& col, std::string_view D) {
     case ado::adLongVarChar:
     case ado::adLongVarWChar:
       return unicodeLiteral(stringLiteralValue(D).value_or(std::string(D)));
-    case ado::adBinary:
-    case ado::adVarBinary:
-    case ado::adLongVarBinary:
-      return binaryLiteral(col, D);
     default:
       typeMismatch();
   }
@@ -335,13 +310,9 @@ std::vector<mysql::ShowColumnsRow> showColumns(ado::Connection& conSrc, const st
 // The row of a column: its exact name, else the one that differs in letter case only (MySQL's
 // column names ignore case).
 const mysql::ShowColumnsRow& rowOf(const std::vector<mysql::ShowColumnsRow>& rows, const std::string& column) {
-  const auto sameIgnoringCase = [&column](const std::string& field) {
-    return std::equal(field.begin(), field.end(), column.begin(), column.end(),
-                      [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
-  };
   auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.Field == column; });
   if (row == rows.end())
-    row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return sameIgnoringCase(r.Field); });
+    row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return equalsIgnoringCase(r.Field, column); });
   if (row == rows.end())
     throw ado::Error(noCurrentRecord, "MySql",
                      "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires "

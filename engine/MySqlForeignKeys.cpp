@@ -5,6 +5,7 @@
 
 #include "engine/ErrorEntries.h"
 #include "engine/Identifiers.h"
+#include "engine/LetterCase.h"
 #include "engine/MySqlDatabase.h"
 #include "engine/Trap.h"
 
@@ -170,13 +171,6 @@ class ConstraintReader {
   std::vector<Token> tokens_;
 };
 
-std::string upperCase(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return out;
-}
-
 }  // namespace
 
 std::vector<ForeignKeyDefinition> foreignKeysOf(std::string_view createTable) {
@@ -188,9 +182,9 @@ std::vector<ForeignKeyDefinition> foreignKeysOf(std::string_view createTable) {
 }
 
 std::optional<std::string> mappedRule(std::string_view rule) {
-  const std::string upper = upperCase(rule);
-  if (upper.empty() || upper == "SET NULL" || upper == "RESTRICT") return "No Action";
-  if (upper == "CASCADE" || upper == "NO ACTION" || upper == "SET DEFAULT") return std::string(rule);
+  const std::string lower = lowerCase(rule);
+  if (lower.empty() || lower == "set null" || lower == "restrict") return "No Action";
+  if (lower == "cascade" || lower == "no action" || lower == "set default") return std::string(rule);
   return std::nullopt;
 }
 

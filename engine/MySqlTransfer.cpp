@@ -1,4 +1,5 @@
 // The MySQL to MS SQL Server transfer: drop pass, table pass, relationships pass.
+#include "engine/ClosedAtEnd.h"
 #include "engine/ErrorEntries.h"
 #include "engine/Identifiers.h"
 #include "engine/MySqlDatabase.h"
@@ -19,55 +20,28 @@ std::string unknownError(const ado::ErrorEntry& entry) {
   return "Unknown error " + std::to_string(entry.NativeError) + " - " + entry.Description;
 }
 
-// Closes the two connections of a run however it ends, also when the program ends in the middle.
-class RunConnections {
- public:
-  RunConnections(ado::Connection& source, ado::Connection& destination) : source_(source), destination_(destination) {}
-  ~RunConnections() { close(); }
-  RunConnections(const RunConnections&) = delete;
-  RunConnections& operator=(const RunConnections&) = delete;
-  void close() noexcept {
-    closeQuietly(source_);
-    closeQuietly(destination_);
-  }
-
- private:
-  static void closeQuietly(ado::Connection& connection) noexcept {
-    try {
-      connection.Close();
-    } catch (const std::exception&) {
-      // Nothing is lost when a connection fails to close at the end of a run.
-    }
-  }
-  ado::Connection& source_;
-  ado::Connection& destination_;
-};
-
 }  // namespace
 
 void MySqlDatabase::TransferToDest(IDatabase& Dest, const NameList& colSrcTables) {
   events().ConversionStarted(static_cast<std::int32_t>(colSrcTables.size()), ConvertRelationships());
   std::optional<ado::Connection> source = OpenConnection(true);
   if (!source) return;
+  const ClosedAtEnd sourceClosed(*source);
   std::optional<ado::Connection> destination = Dest.OpenConnection(true);
-  if (!destination) {
-    source->Close();
-    return;
-  }
-  RunConnections connections(*source, *destination);
+  if (!destination) return;
+  const ClosedAtEnd destinationClosed(*destination);
 
   if (ConvertMode() == ConvertModeOverwrite) dropPass(*destination, colSrcTables);
   ado::Catalog catalog;
   if (const std::optional<ado::Error> failure = trapped([&] { catalog.setActiveConnection(*source); })) {
     // Without the source's table list no table can be converted.
     events().ErrorOccured(unknownError(errorEntry(*failure)), errorIcon, "MySQL Server");
-    connections.close();
-    events().ConversionEnded();
-    return;
+  } else {
+    tablePass(catalog, *source, *destination, colSrcTables);
+    if (ConvertRelationships()) relationshipsPass(catalog, *source, *destination, colSrcTables);
   }
-  tablePass(catalog, *source, *destination, colSrcTables);
-  if (ConvertRelationships()) relationshipsPass(catalog, *source, *destination, colSrcTables);
-  connections.close();
+  source->Close();
+  destination->Close();
   events().ConversionEnded();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/HexCode.h"
 #include "engine/MySqlColumnType.h"
 #include "engine/StrForm.h"
+#include "engine/TypeGroups.h"
 #include "platform/ado/Error.h"
 
 namespace engine::mysql {
@@ -34,41 +35,20 @@ std::string dateValueLiteral(const ado::Variant& value) {
 
 std::string DataValue(ado::DataTypeEnum type, const ado::Variant& value, const ColumnInfo& column) {
   if (value.isNull()) return column.IsNullable ? "NULL" : column.DefaultValue;
+  if (isIntegerType(type)) return integerLiteral(value);
+  if (isFloatType(type)) return floatLiteral(value);
+  if (isDecimalType(type)) return withDecimalPoint(strForm(value));
+  if (isDateType(type)) return dateValueLiteral(value);
+  if (isBinaryType(type)) return HexCode(value.bytes());
   switch (type) {
-    case ado::adBigInt:
-    case ado::adInteger:
-    case ado::adSmallInt:
-    case ado::adTinyInt:
-    case ado::adUnsignedBigInt:
-    case ado::adUnsignedInt:
-    case ado::adUnsignedSmallInt:
-    case ado::adUnsignedTinyInt:
-      return integerLiteral(value);
-    case ado::adDouble:
-    case ado::adSingle:
-      return floatLiteral(value);
-    case ado::adCurrency:
-    case ado::adDecimal:
-    case ado::adNumeric:
-    case ado::adVarNumeric:
-      return withDecimalPoint(strForm(value));
     case ado::adBoolean:
       return truthOf(value) ? "1" : "0";
-    case ado::adDate:
-    case ado::adDBDate:
-    case ado::adDBTime:
-    case ado::adDBTimeStamp:
-      return dateValueLiteral(value);
     case ado::adChar:
     case ado::adLongVarChar:
     case ado::adVarChar:
     case ado::adLongVarWChar:
     case ado::adVarWChar:
       return unicodeLiteral(value.toText());
-    case ado::adLongVarBinary:
-    case ado::adVarBinary:
-    case ado::adBinary:
-      return HexCode(value.bytes());
     default:
       throw ado::Error(ado::errc::TypeMismatch, "MySql", "Type mismatch");
   }

@@ -7,6 +7,7 @@ namespace {
 
 using engine::ConvertModeMerge;
 using engine::ConvertModeOverwrite;
+using engine::mssql::FailedOn;
 using engine::mssql::Report;
 using engine::mssql::RowFailure;
 using engine::mssql::TableFailure;
@@ -24,6 +25,7 @@ const ado::Error missing(ado::errc::ItemNotFound, "ADOX",
 struct TableCase {
   const char* what;
   ado::Error failure;
+  FailedOn side;
   std::int16_t mode;
   std::optional<Report> report;
   TableFailure::Then then;
@@ -36,7 +38,7 @@ class TableCases : public testing::TestWithParam<TableCase> {};
 
 TEST_P(TableCases, DecideTheTable) {
   const TableCase& c = GetParam();
-  const TableFailure outcome = engine::mssql::tableFailure(c.failure, c.mode, "a_b", "a b");
+  const TableFailure outcome = engine::mssql::tableFailure(c.failure, c.side, c.mode, "a_b", "a b");
   EXPECT_EQ(outcome.report, c.report);
   EXPECT_EQ(outcome.then, c.then);
 }
@@ -44,20 +46,25 @@ TEST_P(TableCases, DecideTheTable) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, TableCases,
     testing::Values(
-        TableCase{"merge, table exists", exists, ConvertModeMerge, std::nullopt, TableFailure::Then::CopyRows},
-        TableCase{"merge, any other refusal", syntax, ConvertModeMerge,
+        TableCase{"merge, table exists", exists, FailedOn::Destination, ConvertModeMerge, std::nullopt,
+                  TableFailure::Then::CopyRows},
+        TableCase{"merge, any other refusal", syntax, FailedOn::Destination, ConvertModeMerge,
                   Report{"Error no. -2147217900 - You have an error in your SQL syntax", 16, "Unexpected error"},
                   TableFailure::Then::Failed},
-        TableCase{"overwrite, table exists", exists, ConvertModeOverwrite,
+        TableCase{"overwrite, table exists", exists, FailedOn::Destination, ConvertModeOverwrite,
                   Report{"Error no. -2147217900 - Table 'a b' already exists", 16, "Unexpected error"},
                   TableFailure::Then::Failed},
-        TableCase{"mode 3 neither merges nor drops", exists, 3,
+        TableCase{"mode 3 neither merges nor drops", exists, FailedOn::Destination, 3,
                   Report{"Error no. -2147217900 - Table 'a b' already exists", 16, "Unexpected error"},
                   TableFailure::Then::Failed},
-        TableCase{"timeout", timeout, ConvertModeOverwrite,
+        TableCase{"timeout", timeout, FailedOn::Destination, ConvertModeOverwrite,
                   Report{"Can not drop table a_b - Error no. -2147217871 - Query timeout expired", 16, "MySQL"},
                   TableFailure::Then::Failed},
-        TableCase{"no provider error", missing, ConvertModeMerge,
+        // A timeout of the source is no refused drop.
+        TableCase{"timeout on the source", timeout, FailedOn::Source, ConvertModeOverwrite,
+                  Report{"Error no. -2147217871 - Query timeout expired", 16, "Unexpected error"},
+                  TableFailure::Then::Failed},
+        TableCase{"no provider error", missing, FailedOn::Source, ConvertModeMerge,
                   Report{"Failed to convert table a b 3265: Item cannot be found in the collection corresponding to "
                          "the requested name or ordinal.",
                          16, "Table Conversion"},

@@ -611,6 +611,24 @@ TEST(MsSqlTransfer, ReportsARefusedTableAndGoesOn) {
   }
 }
 
+// The timeout rule speaks of a drop the destination refused, not of a read of the source.
+TEST(MsSqlTransfer, ReportsASourceTimeoutAsWhatItIs) {
+  Transfer t;
+  addShop(t.server);
+  t.server.fail({.pattern = "sp_help",
+                 .number = ado::errc::AbortLimitReached,
+                 .nativeError = 0,
+                 .description = "Query timeout expired",
+                 .sqlState = "HYT00",
+                 .times = 1});
+  EXPECT_THAT(t.run({"Pro]ducts", "Cust`omers"}),
+              ElementsAre("ConversionStarted(2, false)", "TableConversionStarted(Pro]ducts)",
+                          "ErrorOccured(Error no. -2147217871 - Query timeout expired | 16 | Unexpected error)",
+                          "TableConversionFailed(Pro]ducts)", "TableConversionStarted(Cust`omers)",
+                          "TableContentTransferStarted(Cust`omers, 2)", "TableRecordConverted() x 2",
+                          "TableConversionSuccessed(Cust`omers)", "ConversionEnded()"));
+}
+
 TEST(MsSqlTransfer, ReportsATableWithoutProviderErrorInBothModes) {
   for (const bool batch : {false, true}) {
     Transfer t;
