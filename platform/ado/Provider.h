@@ -27,6 +27,11 @@ struct FieldInfo {
   bool nullable = true;
 };
 
+// A field shaped like a catalogue column (type, size, precision, scale).
+inline FieldInfo fieldLike(std::string name, const Column& column, bool nullable) {
+  return {std::move(name), column.Type, column.DefinedSize, column.Precision, column.NumericScale, nullable};
+}
+
 // The results of one statement: zero or more result sets, read forward.
 class ResultStream {
  public:

@@ -161,14 +161,7 @@ ado::Column msSqlCatalogColumn(const MsSqlSystemColumn& column) {
 
 ado::provider::FieldInfo msSqlFieldInfo(const MsSqlSystemColumn& column) {
   const ado::Column catalog = msSqlCatalogColumn(column);
-  ado::provider::FieldInfo field;
-  field.name = catalog.Name;
-  field.type = catalog.Type;
-  field.definedSize = catalog.DefinedSize;
-  field.precision = catalog.Precision;
-  field.numericScale = catalog.NumericScale;
-  field.nullable = column.nullable;
-  return field;
+  return ado::provider::fieldLike(catalog.Name, catalog, column.nullable);
 }
 
 ado::Variant::Kind msSqlValueKind(std::string_view typeName) {

@@ -18,14 +18,7 @@ class MySqlTableWriter : public ado::provider::TableWriter {
       : pool_(std::move(pool)), table_(std::move(table)), columns_(std::move(columns)) {
     for (const MySqlColumn& c : columns_) {
       const ado::Column shown = mySqlCatalogColumn(c, bigIntAsInteger);
-      ado::provider::FieldInfo info;
-      info.name = shown.Name;
-      info.type = shown.Type;
-      info.definedSize = shown.DefinedSize;
-      info.precision = shown.Precision;
-      info.numericScale = shown.NumericScale;
-      info.nullable = c.nullable;
-      fields_.push_back(std::move(info));
+      fields_.push_back(ado::provider::fieldLike(shown.Name, shown, c.nullable));
     }
   }
 

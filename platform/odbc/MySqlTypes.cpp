@@ -260,12 +260,7 @@ ColumnReading mySqlColumnReading(const ColumnDescription& d, bool bigIntAsIntege
       break;
   }
   ColumnReading reading;
-  reading.field.name = d.name;
-  reading.field.type = column.Type;
-  reading.field.definedSize = column.DefinedSize;
-  reading.field.precision = column.Precision;
-  reading.field.numericScale = column.NumericScale;
-  reading.field.nullable = d.nullable;
+  reading.field = ado::provider::fieldLike(d.name, column, d.nullable);
   reading.reading = mySqlValueReading(column.Type, d.isUnsigned && column.Type != adSmallInt);
   return reading;
 }
