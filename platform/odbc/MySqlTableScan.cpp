@@ -163,6 +163,7 @@ class MySqlTableScan : public ado::provider::ResultStream {
         run("COMMIT");
       } catch (const std::exception&) {
         // A connection that cannot end its read-only snapshot is dropped with it.
+        lease_.discard();
       }
     }
     lease_.release();
