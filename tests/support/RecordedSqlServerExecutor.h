@@ -34,6 +34,12 @@ RecordedColumn makeColumn(const ColumnDefinition& definition, int position, std:
 // Can the column be a key column of an index?
 bool isIndexable(const RecordedColumn& column);
 
+// The row's key over `columns`, equal for rows the columns' collations take as equal.
+std::string keyOf(const RecordedTable& table, const std::vector<std::string>& columns,
+                  const std::vector<ado::Variant>& row);
+// Does the row belong to the index: every row, or for a filtered index those its filter takes?
+bool isInIndex(const RecordedTable& table, const RecordedIndex& index, const std::vector<ado::Variant>& row);
+
 class Executor {
  public:
   Executor(State& state, ConnectionContext& connection) : state_(state), connection_(connection) {}

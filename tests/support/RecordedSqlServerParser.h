@@ -33,6 +33,7 @@ struct ColumnDefinition {
   bool unique = false;
   bool primaryKey = false;
   std::optional<Expression> defaultValue;
+  std::string collation;  // COLLATE Latin1_General_100_CS_AS; "" for the database's default
 };
 
 struct CreateDatabase {
@@ -54,6 +55,7 @@ struct CreateIndex {
   std::string table;
   bool unique = false;
   std::vector<std::string> columns;
+  std::string filter;  // WHERE [c] IS NOT NULL AND ..., as the server keeps it: "([c] IS NOT NULL)"
 };
 struct AddConstraint {
   enum class Kind { PrimaryKey, Unique, ForeignKey };
