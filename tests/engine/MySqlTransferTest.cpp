@@ -26,7 +26,7 @@ TEST_F(MySqlTransfer, AllTablesGood) {
                      "TableContentTransferStarted(b, 0)", "TableConversionSuccessed(b)",
                      "TableRelationsConversionStarted(a)", "TableRelationsConversionStarted(b)", "ConversionEnded()"}));
   EXPECT_EQ(server.statements(),
-            (Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(5) NULL)",
+            (Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(10) NULL)",
                      "alter table [a] add primary key ([id])", "INSERT INTO [a] ([id], [v])  VALUES(1, N'x')",
                      "INSERT INTO [a] ([id], [v])  VALUES(2, NULL)", "Create Table [b]([id] BigInt NULL)"}));
   EXPECT_EQ(server.openConnections(), 0);
@@ -38,7 +38,7 @@ TEST_F(MySqlTransfer, WithoutRowsTheKeysAreFollowedBySuccess) {
   transfer(db, {"a"});
   EXPECT_EQ(events.events, (Strings{"ConversionStarted(1, false)", "TableConversionStarted(a)",
                                     "TableConversionSuccessed(a)", "ConversionEnded()"}));
-  EXPECT_EQ(server.statements(), (Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(5) NULL)",
+  EXPECT_EQ(server.statements(), (Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(10) NULL)",
                                           "alter table [a] add primary key ([id])"}));
 }
 
@@ -94,7 +94,7 @@ TEST_F(MySqlTransfer, OverwriteDropsEachListedTableFirstAndPassesOverMissingOnes
                      "TableConversionStarted(b)", "TableConversionSuccessed(b)", "ConversionEnded()"}));
   EXPECT_EQ(
       server.statements(),
-      (Strings{"drop table  [a]", "drop table  [b]", "Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(5) NULL)",
+      (Strings{"drop table  [a]", "drop table  [b]", "Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(10) NULL)",
                "alter table [a] add primary key ([id])", "Create Table [b]([id] BigInt NULL)"}));
 }
 
@@ -136,7 +136,7 @@ TEST_F(MySqlTransfer, MergeFillsAnExistingTableAndPassesOverDuplicateKeysOnly) {
   server.database("Dest")
       .table("a")
       .column("id", "int not null")
-      .column("v", "nvarchar(5)")
+      .column("v", "nvarchar(10)")
       .primaryKey("PK_a", {"id"})
       .row({1, "old"});
   source.setCopyTableContent(true);
@@ -146,7 +146,7 @@ TEST_F(MySqlTransfer, MergeFillsAnExistingTableAndPassesOverDuplicateKeysOnly) {
                      "TableRecordConverted() x 2", "TableConversionSuccessed(a)", "ConversionEnded()"}));
   // The table keeps its definition: no key is added to it.
   EXPECT_EQ(server.statements(),
-            (Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(5) NULL)",
+            (Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(10) NULL)",
                      "INSERT INTO [a] ([id], [v])  VALUES(1, N'x')", "INSERT INTO [a] ([id], [v])  VALUES(2, N'y')"}));
   EXPECT_EQ(received("a").rows,
             (std::vector<std::vector<ado::Variant>>{{ado::Variant::fromInt(1), ado::Variant::fromText("old")},
@@ -157,7 +157,7 @@ TEST_F(MySqlTransfer, MergeReportsARowRefusedForAnotherReasonAndEndsTheCopy) {
   const ScratchDatabase db("mergenull",
                            "CREATE TABLE `a` (`id` int NOT NULL PRIMARY KEY, `v` varchar(5));"
                            "INSERT INTO `a` VALUES (1, NULL), (2, 'y');");
-  server.database("Dest").table("a").column("id", "int not null").column("v", "nvarchar(5) not null");
+  server.database("Dest").table("a").column("id", "int not null").column("v", "nvarchar(10) not null");
   source.setCopyTableContent(true);
   transfer(db, {"a"});
   EXPECT_EQ(events.folded(),
@@ -180,7 +180,7 @@ TEST_F(MySqlTransfer, IdentityInsertionIsSwitchedOffAfterARowSkippedInMergeMode)
   server.database("Dest")
       .table("t")
       .column("id", "int identity")
-      .column("v", "nvarchar(5)")
+      .column("v", "nvarchar(10)")
       .primaryKey("PK_t", {"id"})
       .row({1, "old"});
   source.setCopyTableContent(true);
@@ -188,7 +188,7 @@ TEST_F(MySqlTransfer, IdentityInsertionIsSwitchedOffAfterARowSkippedInMergeMode)
   EXPECT_EQ(
       server.statements(),
       (Strings{
-          "Create Table [t]([id] BigInt NOT NULL Identity, [v] nvarchar(5) NULL)",
+          "Create Table [t]([id] BigInt NOT NULL Identity, [v] nvarchar(10) NULL)",
           "set identity_insert [t] On;INSERT INTO [t] ([id], [v])  VALUES(1, N'x')", "set identity_insert [t] Off;",
           "set identity_insert [t] On;INSERT INTO [t] ([id], [v])  VALUES(2, N'y')", "set identity_insert [t] Off;",
           "set identity_insert [t] On;INSERT INTO [t] ([id], [v])  VALUES(3, N'z')", "set identity_insert [t] Off;"}));
@@ -226,7 +226,7 @@ TEST_F(MySqlTransfer, ARefusedRowEndsTheCopyAndStillSwitchesIdentityInsertionOff
 TEST_F(MySqlTransfer, AFailureIsReportedWithItsOwnErrorsNeverAnOlderListOfTheOtherConnection) {
   const ScratchDatabase db("ownerrors",
                            "CREATE TABLE `a` (`id` int);"
-                           "CREATE TABLE `b` (`d` date DEFAULT curdate());");
+                           "CREATE TABLE `b` (`t` time DEFAULT '838:59:59');");
   server.database("Dest").table("a").column("id", "int");
   transfer(db, {"a", "b"});
   EXPECT_EQ(events.events,
@@ -374,7 +374,7 @@ TEST_F(MySqlTransfer, AnotherModeReportsATableThatExistsAlready) {
                      "ErrorOccured(Unknown error 2714 - There is already an object named 'a' in the database. | 16 | "
                      "MySQL Server)",
                      "TableConversionFailed(a)", "ConversionEnded()"}));
-  EXPECT_EQ(server.statements(), Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(5) NULL)"});
+  EXPECT_EQ(server.statements(), Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(10) NULL)"});
 }
 
 // The program ends in the middle of a row copy (Cancel answered with Yes): the end passes every
