@@ -84,6 +84,53 @@ TEST_F(MySqlTransfer, ADropRefusedBecauseOfRelationshipsFailsThatTable) {
                      "TableConversionStarted(parent)", "TableConversionFailed(parent)", "ConversionEnded()"}));
 }
 
+// What a scheduled run does every day: the same overwrite, relationships and all, into the same
+// database. A table referenced by another listed table is dropped after it; one referenced from
+// outside the list is not, and said so.
+TEST_F(MySqlTransfer, OverwriteWithRelationshipsCanBeRepeated) {
+  const ScratchDatabase db("again",
+                           "CREATE TABLE `parent` (`id` int NOT NULL PRIMARY KEY);"
+                           "CREATE TABLE `child` (`id` int NOT NULL PRIMARY KEY, `pid` int,"
+                           "  CONSTRAINT `fk_child` FOREIGN KEY (`pid`) REFERENCES `parent` (`id`)"
+                           "  ON DELETE CASCADE ON UPDATE CASCADE);"
+                           "CREATE TABLE `grandchild` (`cid` int,"
+                           "  CONSTRAINT `fk_grandchild` FOREIGN KEY (`cid`) REFERENCES `child` (`id`)"
+                           "  ON DELETE CASCADE ON UPDATE CASCADE);"
+                           "INSERT INTO `parent` VALUES (1), (2); INSERT INTO `child` VALUES (10, 1), (20, 2);"
+                           "INSERT INTO `grandchild` VALUES (10);");
+  source.setConvertMode(engine::ConvertModeOverwrite);
+  source.setCopyTableContent(true);
+  source.setConvertRelationships(true);
+  const engine::NameList tables{"parent", "child", "grandchild"};
+  transfer(db, tables);
+  const std::size_t firstRunEvents = events.events.size();
+  const auto snapshot = [&] {
+    std::vector<std::size_t> shape;
+    for (const char* table : {"parent", "child", "grandchild"})
+      shape.insert(shape.end(), {received(table).rows.size(), received(table).foreignKeys.size()});
+    return shape;
+  };
+  const std::vector<std::size_t> first = snapshot();
+  EXPECT_EQ(first, (std::vector<std::size_t>{2, 0, 2, 1, 1, 1}));
+
+  transfer(db, tables);
+  EXPECT_EQ(Strings(events.events.begin() + static_cast<std::ptrdiff_t>(firstRunEvents), events.events.end()),
+            Strings(events.events.begin(), events.events.begin() + static_cast<std::ptrdiff_t>(firstRunEvents)))
+      << "the second run goes as the first";
+  EXPECT_EQ(snapshot(), first);
+
+  // A table outside the list still holds on to its parent.
+  events.events.clear();
+  transfer(db, {"parent", "child"});
+  EXPECT_EQ(events.events.at(1),
+            "ErrorOccured(Could not drop table 'parent' due to relationship(s) with other table(s) | 16 | MS SQL "
+            "Server)");
+  EXPECT_EQ(events.events.at(2),
+            "ErrorOccured(Could not drop table 'child' due to relationship(s) with other table(s) | 16 | MS SQL "
+            "Server)");
+  EXPECT_EQ(received("parent").rows.size(), 2u);
+}
+
 TEST_F(MySqlTransfer, OverwriteDropsEachListedTableFirstAndPassesOverMissingOnes) {
   const ScratchDatabase db("overwrite", twoTables);
   server.database("Dest").table("a").column("old", "int");
