@@ -23,8 +23,8 @@ constexpr std::int64_t maxBinaryLength = 8000;   // longest varbinary(n)
 constexpr std::size_t maxNumericDigits = 38;     // longest numeric literal T-SQL reads
 const std::string earliestDate = "'1753-01-01T00:00:00'";
 // Case-sensitive collations of MS SQL Server for texts that MySQL compares by letter case.
-constexpr const char* binaryCollation = "Latin1_General_100_BIN2";
-constexpr const char* caseSensitiveCollation = "Latin1_General_100_CS_AS";
+constexpr const char* binaryCollation = "Latin1_General_BIN2";
+constexpr const char* caseSensitiveCollation = "Latin1_General_CS_AS";
 
 [[noreturn]] void typeMismatch() {
   throw ado::Error(ado::errc::TypeMismatch, "MySql", "Type mismatch");
