@@ -10,7 +10,7 @@ build=${TABLORA_BUILD_DIR:-$here/build}
 packages=(
   build-essential cmake pkg-config git
   qt6-base-dev libqt6opengl6-dev
-  unixodbc unixodbc-dev tdsodbc odbc-mariadb
+  unixodbc unixodbc-dev tdsodbc freetds-bin odbc-mariadb
   mariadb-server mariadb-client
   libchm-dev fp-utils fonts-liberation
   libgtest-dev libgmock-dev googletest libbenchmark-dev
