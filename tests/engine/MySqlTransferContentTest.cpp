@@ -189,7 +189,6 @@ TEST_F(MySqlTransfer, NamesWithBackQuotesBracketsAndOtherLetters) {
                            "CREATE TABLE `we``ird]` (`c]1` int NOT NULL, `Größe` varchar(5), `x``y` int,"
                            "  PRIMARY KEY (`c]1`), UNIQUE KEY `u]` (`Größe`));"
                            "INSERT INTO `we``ird]` VALUES (1, 'ä', 2);");
-  server.acceptStatements(" where ");
   source.setCopyTableContent(true);
   transfer(db, {"we`ird]"});
   EXPECT_EQ(server.statements(),

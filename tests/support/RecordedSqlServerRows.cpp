@@ -16,19 +16,21 @@ std::size_t position(const RecordedTable& table, std::string_view column) {
   return table.columns.size();
 }
 
-std::string keyOf(const RecordedTable& table, const std::vector<std::string>& columns,
-                  const std::vector<ado::Variant>& row) {
-  std::string key;
-  for (const std::string& column : columns) key += comparisonKey(row[position(table, column)]) + '\0';
-  return key;
-}
-
 std::string shownKey(const RecordedTable& table, const std::vector<std::string>& columns,
                      const std::vector<ado::Variant>& row) {
   std::string shown;
   for (const std::string& column : columns)
     shown += (shown.empty() ? "" : ", ") + messageText(row[position(table, column)]);
   return shown;
+}
+
+bool fitsInt64(const ado::Variant& value) {
+  try {
+    value.toInt64();
+    return true;
+  } catch (const ado::Error&) {
+    return false;
+  }
 }
 
 // The value of a stored default, "((0))" or "(getdate())", for a row that names no value.
@@ -38,6 +40,35 @@ ado::Variant defaultValue(const RecordedColumn& column) {
 }
 
 }  // namespace
+
+std::string keyOf(const RecordedTable& table, const std::vector<std::string>& columns,
+                  const std::vector<ado::Variant>& row) {
+  std::string key;
+  for (const std::string& column : columns) {
+    const std::size_t at = position(table, column);
+    key += comparisonKey(row[at], table.columns[at].collation) + '\0';
+  }
+  return key;
+}
+
+bool isInIndex(const RecordedTable& table, const RecordedIndex& index, const std::vector<ado::Variant>& row) {
+  // The filter is "([a] IS NOT NULL AND [b] IS NULL)", as a filtered index's definition is kept.
+  const std::string& filter = index.filter;
+  for (std::size_t at = filter.find('['); at != std::string::npos; at = filter.find('[', at)) {
+    std::string column;
+    for (++at; at < filter.size(); ++at) {
+      if (filter[at] == ']') {
+        if (filter.compare(at, 2, "]]") != 0) break;
+        ++at;
+      }
+      column += filter[at];
+    }
+    const bool wantsValue = filter.compare(at, 13, "] IS NOT NULL") == 0;
+    const std::size_t i = position(table, column);
+    if (i < row.size() && row[i].isNull() == wantsValue) return false;
+  }
+  return true;
+}
 
 std::vector<ResultSet> Executor::execute(const UseDatabase& statement) {
   const RecordedDatabase* db = state_.findDatabase(statement.name);
@@ -166,7 +197,9 @@ void Executor::insertRow(RecordedTable& table, const std::vector<const RecordedC
     } else {
       row.push_back(value->kind == Expression::Kind::Null ? ado::Variant::null()
                                                           : columnValue(column, literalValue(*value)));
-      if (column.identity && !row.back().isNull()) {
+      // A numeric(20,0) identity holds values beyond bigint (Microsoft's "IDENTITY (Property)");
+      // the next generated value follows only those that bigint can count.
+      if (column.identity && !row.back().isNull() && fitsInt64(row.back())) {
         const std::int64_t given = row.back().toInt64();
         const bool ahead = column.identityIncrement > 0 ? given >= table.nextIdentity : given <= table.nextIdentity;
         if (ahead) table.nextIdentity = given + column.identityIncrement;
@@ -185,10 +218,11 @@ void Executor::insertRow(RecordedTable& table, const std::vector<const RecordedC
 
 void Executor::checkKeys(const RecordedTable& table, const std::vector<ado::Variant>& row) const {
   for (const RecordedIndex& index : table.indexes) {
-    if (!index.unique) continue;
+    if (!index.unique || !isInIndex(table, index, row)) continue;
     const std::string key = keyOf(table, index.columns, row);
-    const bool taken = std::any_of(table.rows.begin(), table.rows.end(),
-                                   [&](const auto& other) { return keyOf(table, index.columns, other) == key; });
+    const bool taken = std::any_of(table.rows.begin(), table.rows.end(), [&](const auto& other) {
+      return isInIndex(table, index, other) && keyOf(table, index.columns, other) == key;
+    });
     if (!taken) continue;
     const std::string value = shownKey(table, index.columns, row);
     if (!index.constraint) {
