@@ -1,10 +1,14 @@
 #include "engine/MsSqlTransfer.h"
 
+#include <charconv>
+#include <set>
+
 #include "engine/ClosedAtEnd.h"
 #include "engine/ErrorEntries.h"
 #include "engine/Identifiers.h"
 #include "engine/MsSqlColumnDefinition.h"
 #include "engine/MsSqlFailureRules.h"
+#include "engine/MsSqlKeyStatements.h"
 #include "engine/MsSqlKeys.h"
 #include "engine/MsSqlRowCopy.h"
 #include "engine/Trap.h"
@@ -23,6 +27,40 @@ std::string identityColumn(ado::Connection& SourceConnection, const std::string&
   help.Close();
   return identity == "No identity column defined." ? std::string() : identity;
 }
+
+// Does every value of the column fit BIGINT? Read for an identity column of decimal(p,0) with
+// more than 18 digits.
+bool fitsBigInt(ado::Connection& SourceConnection, const std::string& table, const std::string& column) {
+  ado::Recordset values = SourceConnection.Execute("select " + msSqlName(column) + " from " + msSqlName(table));
+  bool fits = true;
+  while (fits && !values.IsEOF()) {
+    const ado::Variant& value = values.Fields()[0].Value();
+    if (!value.isNull()) {
+      const std::string text = value.toText();
+      const std::string whole = text.substr(0, text.find('.'));
+      std::int64_t number = 0;
+      const auto [end, error] = std::from_chars(whole.data(), whole.data() + whole.size(), number);
+      fits = error == std::errc() && end == whole.data() + whole.size();
+    }
+    values.MoveNext();
+  }
+  values.Close();
+  return fits;
+}
+
+// What the table's keys make of its columns' definitions.
+struct TableKeys {
+  std::set<std::string> keyed;
+  std::string identity;  // the identity column that auto-increments, "" for none
+  ColumnRole::Identity kind = ColumnRole::Identity::None;
+
+  ColumnRole role(const ado::Column& column) const {
+    return {column.Name == identity && !identity.empty() ? kind : ColumnRole::Identity::None,
+            keyed.count(column.Name) != 0};
+  }
+  // The identity column whose definition declares the primary key, "" when none does.
+  std::string primaryKeyIdentity() const { return kind == ColumnRole::Identity::PrimaryKey ? identity : ""; }
+};
 
 class Transfer {
  public:
@@ -64,8 +102,9 @@ class Transfer {
       D = blanksReplaced(table->Name(), replaceSpaces());
       if (source_.ConvertMode() == ConvertModeOverwrite) onDestination("Drop Table If Exists " + mySqlName(D));
       const std::string strIdentityColumn = identityColumn(SourceConnection, name);
-      onDestination(createTableStatement(*table, D, strIdentityColumn));
-      AddPrimaryKeyConstraint(*table, DestinationConnection, strIdentityColumn, replaceSpaces(), events_);
+      const TableKeys keys = tableKeys(*table, strIdentityColumn);
+      onDestination(createTableStatement(*table, D, keys));
+      AddPrimaryKeyConstraint(*table, DestinationConnection, keys.primaryKeyIdentity(), replaceSpaces(), events_);
     });
     if (failure) {
       const TableFailure outcome = tableFailure(*failure, side, source_.ConvertMode(), D, table ? table->Name() : name);
@@ -79,17 +118,48 @@ class Transfer {
     events_.TableConversionSuccessed(name);
   }
 
-  std::string createTableStatement(const ado::Table& table, const std::string& D,
-                                   const std::string& strIdentityColumn) {
+  TableKeys tableKeys(const ado::Table& table, const std::string& strIdentityColumn) {
+    TableKeys keys;
+    bool identityIsPrimaryKey = true;
+    // A catalogue that cannot tell the keys leaves the definitions as they were; the index step
+    // reports the failure.
+    (void)trapped([&] {
+      keys.keyed = keyedColumns(table.Indexes(), table.Keys());
+      identityIsPrimaryKey = mssql::identityIsPrimaryKey(table.Indexes(), strIdentityColumn);
+    });
+    if (strIdentityColumn.empty()) return keys;
+    keys.identity = strIdentityColumn;
+    keys.kind = identityIsPrimaryKey ? ColumnRole::Identity::PrimaryKey : ColumnRole::Identity::OwnKey;
+    for (const ado::Column& column : table.Columns()) {
+      if (column.Name != strIdentityColumn || column.Type != ado::adNumeric || column.Precision <= 18) continue;
+      if (fitsBigInt(SourceConnection, table.Name(), column.Name)) continue;
+      keys.kind = ColumnRole::Identity::None;
+      raise(events_, {"The identity column " + column.Name + " of table " + table.Name() +
+                          " holds values beyond BIGINT: it is made DECIMAL(" + std::to_string(column.Precision) +
+                          ",0) without auto_increment",
+                      64, "Column Definition"});
+    }
+    return keys;
+  }
+
+  std::string createTableStatement(const ado::Table& table, const std::string& D, const TableKeys& keys) {
     const std::vector<ado::Column>& columns = table.Columns();
     ColumnInfoList.assign(columns.size() + 1, ColumnInfo{});
     std::string statement = "Create Table " + mySqlName(D) + "(";
+    std::vector<std::string> leftOut;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) statement += ",";
-      statement +=
-          mySqlName(blanksReplaced(columns[i].Name, replaceSpaces())) + " " +
-          GetColumnType(SourceConnection, host_, columns[i], table.Name(), strIdentityColumn, ColumnInfoList, i);
+      const ColumnDefinition definition =
+          GetColumnType(SourceConnection, host_, columns[i], table.Name(), keys.role(columns[i]), ColumnInfoList, i);
+      statement += mySqlName(blanksReplaced(columns[i].Name, replaceSpaces())) + " " + definition.text;
+      if (definition.leftOutDefault)
+        leftOut.push_back("The default " + *definition.leftOutDefault + " of column " + columns[i].Name + " of table " +
+                          table.Name() + " has no equal in MySQL and is left out");
     }
+    // MySQL wants an auto_increment column to lead a key as the table is made.
+    if (keys.kind == ColumnRole::Identity::OwnKey)
+      statement += ",KEY(" + mySqlName(blanksReplaced(keys.identity, replaceSpaces())) + ")";
+    for (const std::string& message : leftOut) raise(events_, {message, 64, "Column Definition"});
     return statement + ")";
   }
 

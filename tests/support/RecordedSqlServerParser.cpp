@@ -325,7 +325,16 @@ class Parser {
   Statement select() {
     if (acceptSymbol("*")) {
       expectWord("from");
-      return SelectAll{qualifiedName()};
+      return SelectAll{qualifiedName(), {}};
+    }
+    if (!(peek().kind == Token::Kind::Word && sameName(peek().text, "count") && position_ + 1 < tokens_.size() &&
+          tokens_[position_ + 1].text == "(")) {
+      std::vector<std::string> columns;
+      do {
+        columns.push_back(name());
+      } while (acceptSymbol(","));
+      expectWord("from");
+      return SelectAll{qualifiedName(), std::move(columns)};
     }
     expectWord("count");
     expectSymbol("(");

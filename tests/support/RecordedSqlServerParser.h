@@ -81,6 +81,7 @@ struct Insert {
 };
 struct SelectAll {
   std::string table;
+  std::vector<std::string> columns;  // empty: select *
 };
 struct SelectCount {
   std::string table;
