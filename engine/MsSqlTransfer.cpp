@@ -18,9 +18,13 @@ namespace engine::mssql {
 
 namespace {
 
-// The identity column of the table, "" when it has none: the third result of sp_help.
+// The identity column of the table, "" when it has none: the third result of sp_help. The name
+// goes as a string holding the bracketed name: the server reads a bare dotted name as schema and
+// object.
 std::string identityColumn(ado::Connection& SourceConnection, const std::string& listedName) {
-  ado::Recordset help = SourceConnection.Execute("sp_help " + msSqlName(listedName));
+  std::string literal;
+  for (const char c : msSqlName(listedName)) literal += c == '\'' ? std::string("''") : std::string(1, c);
+  ado::Recordset help = SourceConnection.Execute("sp_help N'" + literal + "'");
   help.NextRecordset();
   help.NextRecordset();
   const std::string identity = help.Fields()[0].Value().toText();

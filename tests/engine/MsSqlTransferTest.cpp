@@ -200,8 +200,8 @@ TEST(MsSqlTransfer, CopiesTheShopWithKeysIndexesAndRelationships) {
               ElementsAre("1\t1\t2001-02-03 04:05:06.997", "2\tNULL\t2024-12-31 23:59:59.000"));
   EXPECT_THAT(t.query("select * from `Order Details` order by 1, 2"), ElementsAre("1\t10\t3", "1\t11\t1", "2\t10\t7"));
   EXPECT_THAT(t.host.messages, IsEmpty());
-  // The identity lookup brackets the listed name.
-  EXPECT_THAT(t.server.statements(), Contains("sp_help [Pro]]ducts]"));
+  // The identity lookup passes the bracketed listed name as a string.
+  EXPECT_THAT(t.server.statements(), Contains("sp_help N'[Pro]]ducts]'"));
   // Both connections are closed at the end.
   EXPECT_EQ(t.server.openConnections(), 0);
   ASSERT_TRUE(t.destination.last.has_value());
@@ -251,8 +251,27 @@ TEST(MsSqlTransfer, ReplacesBlanksInEveryDestinationName) {
               ElementsAre("10\t2.5000", "11\t1234.5678"));
   EXPECT_THAT(t.query("select * from Order_Details order by 1, 2"), ElementsAre("1\t10\t3", "1\t11\t1", "2\t10\t7"));
   // The source is read under its own names.
-  EXPECT_THAT(t.server.statements(), Contains("sp_help [Order Details]"));
+  EXPECT_THAT(t.server.statements(), Contains("sp_help N'[Order Details]'"));
   EXPECT_THAT(t.server.statements(), Contains("select * from [Order Details]"));
+}
+
+// SQL Server reads a bare dotted name as schema and object.
+TEST(MsSqlTransfer, FindsTheIdentityOfATableWithADotOrAnApostropheInItsName) {
+  Transfer t;
+  t.server.database("Shop")
+      .table("v1.2")
+      .column("id", "int identity")
+      .primaryKey("PK_v", {"id"})
+      .row({7})
+      .table("it's] here")
+      .column("id", "int identity")
+      .row({8});
+  EXPECT_THAT(reports(t.run({"v1.2", "it's] here"})), IsEmpty());
+  EXPECT_THAT(t.server.statements(), Contains("sp_help N'[v1.2]'"));
+  EXPECT_THAT(t.server.statements(), Contains("sp_help N'[it''s]] here]'"));
+  EXPECT_THAT(t.columns("v1.2"), ElementsAre("id\tint(11)\tNO\t-\tauto_increment"));
+  EXPECT_THAT(t.columns("it''s] here"), ElementsAre("id\tint(11)\tNO\t-\tauto_increment"));
+  EXPECT_THAT(t.query("select * from `v1.2`"), ElementsAre("7"));
 }
 
 TEST(MsSqlTransfer, LeavesRelationshipsAndRowsOutWhenNotAsked) {

@@ -130,12 +130,34 @@ std::optional<ResultSet> constraintsResult(const RecordedTable& table, const std
   return result;
 }
 
+// The object an @objname names, read as SQL Server reads it: a dotted name is schema and object
+// ("v1.2" is object 2 of schema v1), a bracketed part is one name ("[v1.2]", "]]" for "]").
+std::string objectOfName(const std::string& text) {
+  std::string part;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (part.empty() && text[i] == '[') {
+      for (++i; i < text.size(); ++i) {
+        if (text[i] == ']' && (i + 1 >= text.size() || text[i + 1] != ']')) break;
+        if (text[i] == ']') ++i;
+        part += text[i];
+      }
+      continue;
+    }
+    if (text[i] == '.') {
+      part.clear();
+      continue;
+    }
+    part += text[i];
+  }
+  return part;
+}
+
 }  // namespace
 
 std::vector<ResultSet> Executor::execute(const ExecuteProcedure& statement) {
   if (sameName(statement.name, "sp_databases")) return databases();
   if (sameName(statement.name, "sp_help")) {
-    return statement.arguments.empty() ? help("") : help(statement.arguments.front());
+    return statement.arguments.empty() ? help("") : help(objectOfName(statement.arguments.front()));
   }
   throw serverError(2812, "Could not find stored procedure '" + statement.name + "'.");
 }
