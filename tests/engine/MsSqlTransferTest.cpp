@@ -252,7 +252,7 @@ TEST(MsSqlTransfer, ReplacesBlanksInEveryDestinationName) {
   EXPECT_THAT(t.query("select * from Order_Details order by 1, 2"), ElementsAre("1\t10\t3", "1\t11\t1", "2\t10\t7"));
   // The source is read under its own names.
   EXPECT_THAT(t.server.statements(), Contains("sp_help N'[Order Details]'"));
-  EXPECT_THAT(t.server.statements(), Contains("select * from [Order Details]"));
+  EXPECT_THAT(t.server.statements(), Contains("select [OrderID],[Product ID],[Quantity] from [Order Details]"));
 }
 
 // SQL Server reads a bare dotted name as schema and object.
@@ -315,6 +315,27 @@ TEST(MsSqlTransfer, MergesIntoExistingTables) {
               ElementsAre("1\t10\t3", "1\t11\t1", "2\t10\t7", "3\t11\t2"));
   EXPECT_EQ(t.foreignKeys().size(), 3u);
   EXPECT_THAT(t.indexes("Pro]ducts"), ElementsAre("IX Unit Price\t1\t1\tUnit Price", "PRIMARY\t0\t1\tProduct ID"));
+}
+
+// select * leaves the hidden period columns out; every value must still meet its own column.
+TEST(MsSqlTransfer, CopiesHiddenPeriodColumnsAndKeepsEveryValueInItsColumn) {
+  Transfer t;
+  t.server.database("Shop")
+      .table("Prices")
+      .column("id", "int not null")
+      .column("ValidFrom", "datetime2 not null")
+      .hidden()
+      .column("name", "varchar(10) not null", "('x')")
+      .column("ValidTo", "datetime2 not null")
+      .hidden()
+      .column("note", "varchar(10)")
+      .primaryKey("PK_Prices", {"id"})
+      .row({1, "2001-02-03 04:05:06.1234567", "a", "9999-12-31 23:59:59.9999999", nullptr})
+      .row({2, "2002-01-01 00:00:00", "b", "9999-12-31 23:59:59.9999999", "n"});
+  EXPECT_THAT(reports(t.run({"Prices"})), IsEmpty());
+  EXPECT_THAT(t.query("select * from Prices order by id"),
+              ElementsAre("1\t2001-02-03 04:05:06.1234567\ta\t9999-12-31 23:59:59.9999999\tNULL",
+                          "2\t2002-01-01 00:00:00.0000000\tb\t9999-12-31 23:59:59.9999999\tn"));
 }
 
 // ----- Every type of the catalogue, every default group, NULLs, bytes and text of every kind -----
