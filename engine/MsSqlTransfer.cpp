@@ -52,6 +52,11 @@ bool fitsBigInt(ado::Connection& SourceConnection, const std::string& table, con
   return fits;
 }
 
+// MySQL's refusals to drop a table that a foreign key references (ER_ROW_IS_REFERENCED and
+// ER_ROW_IS_REFERENCED_2).
+constexpr std::int32_t rowIsReferenced = 1217;
+constexpr std::int32_t parentRowIsReferenced = 1451;
+
 // What the table's keys make of its columns' definitions.
 struct TableKeys {
   std::set<std::string> keyed;
@@ -83,6 +88,7 @@ class Transfer {
       raise(events_, {"Error no. " + std::to_string(first.Number) + " - " + first.Description, 16, "Unexpected error"});
       return;
     }
+    if (source_.ConvertMode() == ConvertModeOverwrite) dropRelationshipsBetween(colSrcTables);
     for (const std::string& name : colSrcTables) convertTable(name);
     if (source_.ConvertRelationships())
       for (const std::string& name : colSrcTables) convertRelations(name);
@@ -90,6 +96,31 @@ class Transfer {
 
  private:
   bool replaceSpaces() const { return source_.ReplaceSpaceWithUnderscore(); }
+
+  // MySQL refuses to drop a table another table's foreign key references. Where both tables are
+  // overwritten, the key goes first, so that a repeated run can drop and make them again; a key
+  // from a table outside the list still keeps its table from being dropped.
+  void dropRelationshipsBetween(const NameList& colSrcTables) {
+    std::set<std::string> listed;
+    for (const std::string& name : colSrcTables)
+      (void)trapped([&] { listed.insert(blanksReplaced(catalog_.Tables().Item(name).Name(), replaceSpaces())); });
+    std::vector<std::string> statements;
+    // Without the destination's catalogue the drops report what stands in their way.
+    (void)trapped([&] {
+      ado::Recordset keys = DestinationConnection.Execute(
+          "select table_name, constraint_name, referenced_table_name from information_schema.referential_constraints "
+          "where constraint_schema = database()");
+      while (!keys.IsEOF()) {
+        const std::string table = keys.Fields()[0].Value().toText();
+        if (listed.count(table) != 0 && listed.count(keys.Fields()[2].Value().toText()) != 0)
+          statements.push_back("ALTER TABLE " + mySqlName(table) + " DROP FOREIGN KEY " +
+                               mySqlName(keys.Fields()[1].Value().toText()));
+        keys.MoveNext();
+      }
+      keys.Close();
+    });
+    for (const std::string& statement : statements) (void)trapped([&] { DestinationConnection.Execute(statement); });
+  }
 
   void convertTable(const std::string& name) {
     events_.TableConversionStarted(name);
@@ -101,15 +132,26 @@ class Transfer {
       DestinationConnection.Execute(statement);
       side = FailedOn::Source;
     };
+    bool keptByRelationships = false;
     const auto failure = trapped([&] {
       table = &catalog_.Tables().Item(name);
       D = blanksReplaced(table->Name(), replaceSpaces());
-      if (source_.ConvertMode() == ConvertModeOverwrite) onDestination("Drop Table If Exists " + mySqlName(D));
+      if (source_.ConvertMode() == ConvertModeOverwrite) {
+        side = FailedOn::Destination;
+        keptByRelationships = !dropTable(D);
+        side = FailedOn::Source;
+        if (keptByRelationships) return;
+      }
       const std::string strIdentityColumn = identityColumn(SourceConnection, name);
       const TableKeys keys = tableKeys(*table, strIdentityColumn);
       onDestination(createTableStatement(*table, D, keys));
       AddPrimaryKeyConstraint(*table, DestinationConnection, keys.primaryKeyIdentity(), replaceSpaces(), events_);
     });
+    if (keptByRelationships) {
+      raise(events_, {"Could not drop table '" + D + "' due to relationship(s) with other table(s)", 16, "MySQL"});
+      events_.TableConversionFailed(name);
+      return;
+    }
     if (failure) {
       const TableFailure outcome = tableFailure(*failure, side, source_.ConvertMode(), D, table ? table->Name() : name);
       if (outcome.report) raise(events_, *outcome.report);
@@ -120,6 +162,17 @@ class Transfer {
       CopyTableContent(*table, SourceConnection, DestinationConnection, ColumnInfoList, source_.ConvertMode(),
                        replaceSpaces(), events_);
     events_.TableConversionSuccessed(name);
+  }
+
+  // A table that a foreign key of an unlisted table references stays: the rows that key points
+  // at must not be replaced.
+  // at must not be replaced: false then. Any other refusal is thrown.
+  bool dropTable(const std::string& D) {
+    const auto refused = trapped([&] { DestinationConnection.Execute("Drop Table If Exists " + mySqlName(D)); });
+    if (!refused) return true;
+    const ado::ErrorEntry first = errorEntry(*refused);
+    if (first.NativeError == rowIsReferenced || first.NativeError == parentRowIsReferenced) return false;
+    throw *refused;
   }
 
   TableKeys tableKeys(const ado::Table& table, const std::string& strIdentityColumn) {

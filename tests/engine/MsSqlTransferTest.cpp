@@ -338,6 +338,35 @@ TEST(MsSqlTransfer, CopiesHiddenPeriodColumnsAndKeepsEveryValueInItsColumn) {
                           "2\t2002-01-01 00:00:00.0000000\tb\t9999-12-31 23:59:59.9999999\tn"));
 }
 
+// What a scheduled daily run does: the second overwrite gives what the first gave.
+TEST(MsSqlTransfer, RepeatsAnOverwriteWithRelationships) {
+  Transfer t;
+  addShop(t.server);
+  t.source.setConvertRelationships(true);
+  t.run(shopTables);
+  EXPECT_EQ(t.run(shopTables), shopEvents({2, 2, 2, 3}, true));
+  EXPECT_EQ(t.foreignKeys().size(), 3u);
+  EXPECT_THAT(t.query("select * from `Order Details` order by 1, 2"), ElementsAre("1\t10\t3", "1\t11\t1", "2\t10\t7"));
+}
+
+// A table outside the list must not be left pointing at rows that were replaced.
+TEST(MsSqlTransfer, KeepsATableThatAnUnlistedTableReferences) {
+  Transfer t;
+  addShop(t.server);
+  t.source.setConvertRelationships(true);
+  t.run(shopTables);
+  t.mysql.run(
+      "create table Outside (id int primary key, product int, foreign key (product) references `Pro]ducts` "
+      "(`Product ID`)); insert into Outside values (1, 11)");
+  const auto events = t.run(shopTables);
+  EXPECT_THAT(events, Contains("ErrorOccured(Could not drop table 'Pro]ducts' due to relationship(s) with other "
+                               "table(s) | 16 | MySQL)"));
+  EXPECT_THAT(events, Contains("TableConversionFailed(Pro]ducts)"));
+  EXPECT_THAT(reports(events), testing::SizeIs(1));
+  EXPECT_THAT(t.query("select * from `Pro]ducts` order by 1"), ElementsAre("10\t2.5000", "11\t1234.5678"));
+  EXPECT_EQ(t.foreignKeys().size(), 4u);
+}
+
 // ----- Every type of the catalogue, every default group, NULLs, bytes and text of every kind -----
 
 std::string hex(std::string_view bytes) {
