@@ -104,6 +104,29 @@ TEST_F(KeyboardTest, AFailedConnectLeavesTheFocusWhereItWas) {
   }
 }
 
+// Disconnect disables itself and then the database list, the next stops of the Tab order.
+TEST_F(KeyboardTest, DisconnectHandsTheFocusToConnect) {
+  for (const int number : {1, 2, 3, 4}) {
+    SCOPED_TRACE("page " + std::to_string(number));
+    showLoaded();
+    const auto direction = number <= 2 ? DirectionMsSqlToMySql : DirectionMySqlToMsSql;
+    const bool source = number == 1 || number == 3;
+    reach(direction, source ? number : number - 1);
+    connectSource();
+    if (!source) {
+      next();
+      connectDestination();
+    }
+    ASSERT_EQ(pageOnView(), number);
+    const wizard::ConnectionPage page = source ? wizard->sourcePage(direction) : wizard->destinationPage(direction);
+    page.disconnect->setFocus();
+    QTest::keyClick(page.disconnect, Qt::Key_Space);
+    ASSERT_TRUE(enabled(page.connect));
+    EXPECT_EQ(focused(), page.connect);
+    wizard.reset();
+  }
+}
+
 TEST_F(KeyboardTest, EnterPressesTheFocusedButton) {
   showLoaded();
   wizard->cmdNav[3]->setFocus();
