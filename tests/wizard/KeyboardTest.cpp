@@ -127,6 +127,26 @@ TEST_F(KeyboardTest, DisconnectHandsTheFocusToConnect) {
   }
 }
 
+// A transfer disables its button and everything but Cancel: Enter pressed once too often on the
+// boxes it shows must not land on Cancel.
+TEST_F(KeyboardTest, ATransferKeepsTheFocusOffCancel) {
+  showLoaded();
+  reach(DirectionMsSqlToMySql, 6);
+  QWidget* during = nullptr;
+  script.transfer = [&](engine::DatabaseObject&, engine::IDatabase&, const engine::NameList&) {
+    src().events().ConversionStarted(1, false);
+    during = focused();
+    src().events().TableConversionStarted("orders");
+    src().events().TableConversionSuccessed("orders");
+    src().events().ConversionEnded();
+  };
+  wizard->cmdTransferTables->setFocus();
+  QTest::keyClick(wizard->cmdTransferTables, Qt::Key_Return);
+  EXPECT_EQ(during, wizard->lstSelectedTables);
+  EXPECT_EQ(focused(), wizard->lstSelectedTables);
+  EXPECT_EQ(presenter.prompts().size(), 1) << "the summary only";
+}
+
 TEST_F(KeyboardTest, EnterPressesTheFocusedButton) {
   showLoaded();
   wizard->cmdNav[3]->setFocus();
