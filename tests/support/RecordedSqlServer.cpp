@@ -87,22 +87,22 @@ TableBuilder& TableBuilder::primaryKey(std::string name, std::vector<std::string
       throw std::invalid_argument("primary key " + name + ": " + column + " is no NOT NULL column of " + table_);
     }
   }
-  target().indexes.push_back({std::move(name), true, true, true, std::move(columns)});
+  target().indexes.push_back({std::move(name), true, true, true, std::move(columns), {}});
   return *this;
 }
 
 TableBuilder& TableBuilder::uniqueConstraint(std::string name, std::vector<std::string> columns) {
-  target().indexes.push_back({std::move(name), false, true, true, std::move(columns)});
+  target().indexes.push_back({std::move(name), false, true, true, std::move(columns), {}});
   return *this;
 }
 
 TableBuilder& TableBuilder::uniqueIndex(std::string name, std::vector<std::string> columns) {
-  target().indexes.push_back({std::move(name), false, true, false, std::move(columns)});
+  target().indexes.push_back({std::move(name), false, true, false, std::move(columns), {}});
   return *this;
 }
 
 TableBuilder& TableBuilder::index(std::string name, std::vector<std::string> columns) {
-  target().indexes.push_back({std::move(name), false, false, false, std::move(columns)});
+  target().indexes.push_back({std::move(name), false, false, false, std::move(columns), {}});
   return *this;
 }
 

@@ -325,9 +325,17 @@ class Parser {
   Statement select() {
     if (acceptSymbol("*")) {
       expectWord("from");
-      return SelectAll{qualifiedName()};
+      return SelectAll{qualifiedName(), {}};
     }
-    expectWord("count");
+    if (!acceptWord("count")) {
+      SelectAll result;
+      do {
+        result.columns.push_back(name());
+      } while (acceptSymbol(","));
+      expectWord("from");
+      result.table = qualifiedName();
+      return result;
+    }
     expectSymbol("(");
     expectSymbol("*");
     expectSymbol(")");
@@ -346,7 +354,14 @@ class Parser {
     do {
       const Token argument = next();
       if (argument.kind == Token::Kind::End || argument.kind == Token::Kind::Symbol) fail();
-      result.arguments.push_back(argument.text);
+      if (argument.kind == Token::Kind::Name) {
+        // Kept in its quotes, as a name inside a text argument is written.
+        std::string quotedName = "[";
+        for (const char c : argument.text) quotedName += c == ']' ? "]]" : std::string(1, c);
+        result.arguments.push_back(quotedName + "]");
+      } else {
+        result.arguments.push_back(argument.text);
+      }
     } while (acceptSymbol(","));
     return result;
   }

@@ -130,12 +130,40 @@ std::optional<ResultSet> constraintsResult(const RecordedTable& table, const std
   return result;
 }
 
+// The object an sp_help argument names: N'[it''s]' and N'dbo.[t]' name it in the server's
+// quotes, inside the text.
+std::string objectName(const std::string& argument) {
+  std::string name;
+  for (std::size_t i = 0; i < argument.size();) {
+    if (argument[i] == '.') {
+      name.clear();
+      ++i;
+    } else if (argument[i] == '[') {
+      for (++i; i < argument.size(); ++i) {
+        if (argument[i] == ']') {
+          if (i + 1 < argument.size() && argument[i + 1] == ']') {
+            name += ']';
+            ++i;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        name += argument[i];
+      }
+    } else {
+      name += argument[i++];
+    }
+  }
+  return name;
+}
+
 }  // namespace
 
 std::vector<ResultSet> Executor::execute(const ExecuteProcedure& statement) {
   if (sameName(statement.name, "sp_databases")) return databases();
   if (sameName(statement.name, "sp_help")) {
-    return statement.arguments.empty() ? help("") : help(statement.arguments.front());
+    return statement.arguments.empty() ? help("") : help(objectName(statement.arguments.front()));
   }
   throw serverError(2812, "Could not find stored procedure '" + statement.name + "'.");
 }

@@ -226,8 +226,23 @@ std::vector<ResultSet> Executor::execute(const SelectAll& statement) {
   const RecordedTable* table = findTable(statement.table);
   if (table == nullptr) throw serverError(208, "Invalid object name '" + statement.table + "'.", "42S02");
   ResultSet result;
-  for (const RecordedColumn& column : table->columns) result.columns.push_back(column.system);
-  result.rows = table->rows;
+  if (statement.columns.empty()) {
+    for (const RecordedColumn& column : table->columns) result.columns.push_back(column.system);
+    result.rows = table->rows;
+    return {result};
+  }
+  std::vector<std::size_t> positions;
+  for (const std::string& name : statement.columns) {
+    const RecordedColumn* column = table->findColumn(name);
+    if (column == nullptr) throw serverError(207, "Invalid column name '" + name + "'.", "42S22");
+    positions.push_back(static_cast<std::size_t>(column - table->columns.data()));
+    result.columns.push_back(column->system);
+  }
+  for (const auto& row : table->rows) {
+    std::vector<ado::Variant> values;
+    for (const std::size_t position : positions) values.push_back(row[position]);
+    result.rows.push_back(std::move(values));
+  }
   return {result};
 }
 
