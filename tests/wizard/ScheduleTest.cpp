@@ -54,9 +54,7 @@ class ScheduleTest : public WizardTest {
 
   QString entry(const QString& name) const {
     const QString folder = home.path();
-    return QStringLiteral(
-               "5 23 * * * cd '%1' && export TABLORA_HOME='%1' && exec flock -n -- '%2.lock' "
-               "'/opt/tablora/bin/tablora' '%2.dcs'")
+    return QStringLiteral("5 23 * * * cd '%1' && export TABLORA_HOME='%1' && exec '/opt/tablora/bin/tablora' '%2.dcs'")
         .arg(folder, name);
   }
 
