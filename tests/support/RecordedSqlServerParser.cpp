@@ -150,6 +150,19 @@ class Parser {
     if (acceptWord("insert")) return insert();
     if (acceptWord("select")) return select();
     if (acceptWord("use")) return UseDatabase{name()};
+    if (acceptWord("begin")) {
+      if (!acceptWord("tran")) expectWord("transaction");
+      transactionName();
+      return BeginTransaction{};
+    }
+    if (peekWord("commit") || peekWord("rollback")) return endTransaction(false);
+    if (acceptWord("if")) {
+      expectWord("@@trancount");
+      expectSymbol(">");
+      if (next().text != "0") fail();
+      if (!peekWord("commit") && !peekWord("rollback")) fail();
+      return endTransaction(true);
+    }
     if (acceptWord("exec") || acceptWord("execute")) return procedure();
     // The first statement of a batch may name a procedure without EXEC.
     if (firstOfBatch && peek().kind == Token::Kind::Word && peekIsProcedureName()) return procedure();
@@ -162,12 +175,34 @@ class Parser {
   }
 
   SetOption setOption() {
-    SetOption result{name()};
+    SetOption result{name(), {}};
     while (acceptSymbol(",")) name();
     const Token value = next();
     if (value.kind != Token::Kind::Word && value.kind != Token::Kind::Number && value.kind != Token::Kind::String)
       fail();
+    result.value = value.text;
     return result;
+  }
+
+  EndTransaction endTransaction(bool ifOpen) {
+    EndTransaction result{acceptWord("commit"), ifOpen};
+    if (!result.commit) expectWord("rollback");
+    if (acceptWord("tran") || acceptWord("transaction") || acceptWord("work")) transactionName();
+    return result;
+  }
+
+  // A transaction's name, which changes nothing here.
+  void transactionName() {
+    if (peek().kind == Token::Kind::Name || (peek().kind == Token::Kind::Word && !isStatementStart(peek().text)))
+      next();
+  }
+
+  static bool isStatementStart(const std::string& word) {
+    for (const char* start : {"set", "create", "drop", "alter", "insert", "select", "use", "exec", "execute", "begin",
+                              "commit", "rollback", "if"}) {
+      if (sameName(word, start)) return true;
+    }
+    return false;
   }
 
   SetIdentityInsert setIdentityInsert() {
@@ -350,19 +385,21 @@ class Parser {
   }
 
   Statement select() {
+    if (acceptWord("@@trancount")) return SelectTransactionCount{};
     if (acceptSymbol("*")) {
       expectWord("from");
       return SelectAll{qualifiedName(), {}};
     }
-    if (!acceptWord("count")) {
-      SelectAll result;
+    if (!(peek().kind == Token::Kind::Word && sameName(peek().text, "count") && position_ + 1 < tokens_.size() &&
+          tokens_[position_ + 1].text == "(")) {
+      std::vector<std::string> columns;
       do {
-        result.columns.push_back(name());
+        columns.push_back(name());
       } while (acceptSymbol(","));
       expectWord("from");
-      result.table = qualifiedName();
-      return result;
+      return SelectAll{qualifiedName(), std::move(columns)};
     }
+    expectWord("count");
     expectSymbol("(");
     expectSymbol("*");
     expectSymbol(")");
@@ -562,8 +599,9 @@ class Parser {
   void expectSymbol(std::string_view symbol) {
     if (!acceptSymbol(symbol)) fail();
   }
+  bool peekWord(std::string_view word) const { return peek().kind == Token::Kind::Word && sameName(peek().text, word); }
   bool acceptWord(std::string_view word) {
-    if (peek().kind != Token::Kind::Word || !sameName(peek().text, word)) return false;
+    if (!peekWord(word)) return false;
     ++position_;
     return true;
   }
