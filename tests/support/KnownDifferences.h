@@ -73,6 +73,11 @@ inline constexpr KnownDifference closingBracketInNames{
     "https://learn.microsoft.com/en-us/sql/relational-databases/databases/database-identifiers", "the name a]b",
     "error 33557097 \"syntax error at or near \"]\"\""};
 
+inline constexpr KnownDifference identityInsertWithBlankName{
+    "SET IDENTITY_INSERT [a b] ON, then an insert with the identity value, for a table name holding a blank",
+    "https://learn.microsoft.com/en-us/sql/t-sql/statements/set-identity-insert-transact-sql", "the row is inserted",
+    "error 33557097 \"cannot insert a non-DEFAULT value into column\"; names without blanks work"};
+
 inline constexpr KnownDifference concurrentDatabaseCreation{
     "CREATE DATABASE in two sessions at once",
     "https://learn.microsoft.com/en-us/sql/t-sql/statements/create-database-transact-sql", "both databases are created",
