@@ -131,40 +131,12 @@ std::optional<ResultSet> constraintsResult(const RecordedTable& table, const std
   return result;
 }
 
-// The object an sp_help argument names: N'[it''s]' and N'dbo.[t]' name it in the server's
-// quotes, inside the text.
-std::string objectName(const std::string& argument) {
-  std::string name;
-  for (std::size_t i = 0; i < argument.size();) {
-    if (argument[i] == '.') {
-      name.clear();
-      ++i;
-    } else if (argument[i] == '[') {
-      for (++i; i < argument.size(); ++i) {
-        if (argument[i] == ']') {
-          if (i + 1 < argument.size() && argument[i + 1] == ']') {
-            name += ']';
-            ++i;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        name += argument[i];
-      }
-    } else {
-      name += argument[i++];
-    }
-  }
-  return name;
-}
-
 }  // namespace
 
 std::vector<ResultSet> Executor::execute(const ExecuteProcedure& statement) {
   if (sameName(statement.name, "sp_databases")) return databases();
   if (sameName(statement.name, "sp_help")) {
-    return statement.arguments.empty() ? help("") : help(objectName(statement.arguments.front()));
+    return statement.arguments.empty() ? help("") : help(objectNamed(statement.arguments.front()));
   }
   throw serverError(2812, "Could not find stored procedure '" + statement.name + "'.");
 }
@@ -198,6 +170,11 @@ std::vector<ResultSet> Executor::help(const std::string& object) {
     throw serverError(15009, "The object '" + object + "' does not exist in database '" + db.name +
                                  "' or is invalid for this operation.");
   }
+  return helpResults(db, *table);
+}
+
+std::vector<ResultSet> helpResults(const RecordedDatabase& db, const RecordedTable& source) {
+  const RecordedTable* table = &source;
   const bool view = table->type == "VIEW";
   std::vector<ResultSet> results;
   results.push_back({{resultColumn("Name", "nvarchar(128)"), resultColumn("Owner", "nvarchar(128)"),
