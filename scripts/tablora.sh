@@ -14,7 +14,7 @@ packages=(
   mariadb-server mariadb-client
   libchm-dev fp-utils fonts-liberation
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  cron
+  cron locales
 )
 
 install_packages() {

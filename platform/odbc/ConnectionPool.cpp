@@ -26,7 +26,10 @@ void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const Backend
 PhysicalConnection::PhysicalConnection(std::shared_ptr<const Environment> environment, const Backend& backend,
                                        const std::string& connectionString)
     : handle_(std::move(environment)) {
-  SQLSetConnectAttrW(handle_.get(), SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(loginTimeoutSeconds), 0);
+  // A driver that cannot bound the login would let a server that does not answer hold the program.
+  if (!SQL_SUCCEEDED(SQLSetConnectAttrW(handle_.get(), SQL_ATTR_LOGIN_TIMEOUT,
+                                        reinterpret_cast<SQLPOINTER>(loginTimeoutSeconds), 0)))
+    throw backend.connectFailure(readDiagnostics(SQL_HANDLE_DBC, handle_.get()));
   Utf16 text = toUtf16(connectionString);
   const SQLRETURN rc = SQLDriverConnectW(handle_.get(), nullptr, text.data(), static_cast<SQLSMALLINT>(text.size()),
                                          nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
@@ -84,6 +87,11 @@ void ConnectionPool::giveBack(PhysicalConnection* link) noexcept {
                  links_.end());
 }
 
+void ConnectionPool::drop(PhysicalConnection* link) noexcept {
+  links_.erase(std::remove_if(links_.begin(), links_.end(), [&](const auto& l) { return l.get() == link; }),
+               links_.end());
+}
+
 void ConnectionPool::close() noexcept {
   closed_ = true;
   links_.erase(std::remove_if(links_.begin(), links_.end(), [](const auto& link) { return !link->busy; }),
@@ -137,6 +145,11 @@ ConnectionPool::Lease::~Lease() {
 
 void ConnectionPool::Lease::release() noexcept {
   if (link_ && pool_ && owning_) pool_->giveBack(link_);
+  link_ = nullptr;
+}
+
+void ConnectionPool::Lease::discard() noexcept {
+  if (link_ && pool_ && owning_) pool_->drop(link_);
   link_ = nullptr;
 }
 

@@ -66,6 +66,9 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
     const PhysicalConnection* link() const noexcept { return link_; }
     const Backend& backend() const noexcept { return pool_->backend(); }
     void release() noexcept;
+    // Disconnects the connection instead of giving it back: it is in a state no later statement
+    // may inherit (a transaction that could not be ended).
+    void discard() noexcept;
     // The same connection for statements run one after another under this lease, which keeps it.
     Lease share() const noexcept;
 
@@ -83,6 +86,7 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
   ConnectionPool(std::shared_ptr<const Environment> environment, std::shared_ptr<const Backend> backend,
                  std::string connectionString);
   void giveBack(PhysicalConnection* link) noexcept;
+  void drop(PhysicalConnection* link) noexcept;
 
   std::shared_ptr<const Environment> environment_;
   std::shared_ptr<const Backend> backend_;

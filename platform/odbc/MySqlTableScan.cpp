@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 
+#include "platform/ado/AsciiCase.h"
 #include "platform/odbc/MySqlNames.h"
 #include "platform/odbc/StatementResults.h"
 
@@ -162,6 +163,7 @@ class MySqlTableScan : public ado::provider::ResultStream {
         run("COMMIT");
       } catch (const std::exception&) {
         // A connection that cannot end its read-only snapshot is dropped with it.
+        lease_.discard();
       }
     }
     lease_.release();
@@ -189,7 +191,7 @@ bool takeWord(std::string_view& text, std::string_view word) {
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   if (text.size() < word.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != word[i]) return false;
+    if (ado::lowerAscii(text[i]) != word[i]) return false;
   text.remove_prefix(word.size());
   return true;
 }

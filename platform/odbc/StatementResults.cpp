@@ -12,8 +12,11 @@ StatementResults::StatementResults(ConnectionPool::Lease lease, const std::strin
     : lease_(std::move(lease)), backend_(lease_.backend()), reader_(backend_) {
   statement_ = std::make_unique<StatementHandle>(lease_.connection());
   const SQLHSTMT statement = statement_->get();
+  // The command timeout rests on it: a driver that refuses it fails the statement.
   if (const auto timeout = backend_.queryTimeoutSeconds())
-    SQLSetStmtAttrW(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(*timeout)), 0);
+    check(SQLSetStmtAttrW(statement, SQL_ATTR_QUERY_TIMEOUT,
+                          reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(*timeout)), 0),
+          SQL_HANDLE_STMT, statement, backend_);
   parameters_ = std::make_unique<BoundParameters>(statement, parameters, backend_);
   Utf16 sql = toUtf16(text);
   const SQLRETURN rc = SQLExecDirectW(statement, sql.data(), static_cast<SQLINTEGER>(sql.size()));
@@ -71,10 +74,12 @@ void StatementResults::describeColumns() {
             SQL_HANDLE_STMT, statement, backend_);
     }
     SQLLEN isUnsigned = SQL_FALSE;
-    SQLColAttributeW(statement, i, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
+    check(SQLColAttributeW(statement, i, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned), SQL_HANDLE_STMT,
+          statement, backend_);
     SQLWCHAR typeName[128] = {};
     SQLSMALLINT typeNameBytes = 0;
-    SQLColAttributeW(statement, i, SQL_DESC_TYPE_NAME, typeName, sizeof typeName, &typeNameBytes, nullptr);
+    check(SQLColAttributeW(statement, i, SQL_DESC_TYPE_NAME, typeName, sizeof typeName, &typeNameBytes, nullptr),
+          SQL_HANDLE_STMT, statement, backend_);
     ColumnDescription column;
     column.name = toUtf8(name.data(), static_cast<std::size_t>(nameLength));
     column.sqlType = type;

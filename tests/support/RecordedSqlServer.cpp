@@ -53,6 +53,12 @@ const RecordedColumn* RecordedTable::findColumn(std::string_view column) const {
   return found == columns.end() ? nullptr : &*found;
 }
 
+std::string RecordedColumn::collationName() const {
+  const std::string& type = system.typeName;
+  if (type.find("char") == std::string::npos && type != "text" && type != "ntext") return "";
+  return collation.empty() ? "SQL_Latin1_General_CP1_CI_AS" : collation;
+}
+
 // ----- Builders -----
 
 TableBuilder::TableBuilder(std::shared_ptr<State> state, std::string database, std::string table)
@@ -86,7 +92,7 @@ TableBuilder& TableBuilder::hidden() {
 }
 
 TableBuilder& TableBuilder::collate(std::string collation) {
-  target().columns.back().system.collation = std::move(collation);
+  target().columns.back().collation = std::move(collation);
   return *this;
 }
 
@@ -97,22 +103,22 @@ TableBuilder& TableBuilder::primaryKey(std::string name, std::vector<std::string
       throw std::invalid_argument("primary key " + name + ": " + column + " is no NOT NULL column of " + table_);
     }
   }
-  target().indexes.push_back({std::move(name), true, true, true, std::move(columns)});
+  target().indexes.push_back({std::move(name), true, true, true, std::move(columns), {}});
   return *this;
 }
 
 TableBuilder& TableBuilder::uniqueConstraint(std::string name, std::vector<std::string> columns) {
-  target().indexes.push_back({std::move(name), false, true, true, std::move(columns)});
+  target().indexes.push_back({std::move(name), false, true, true, std::move(columns), {}});
   return *this;
 }
 
 TableBuilder& TableBuilder::uniqueIndex(std::string name, std::vector<std::string> columns) {
-  target().indexes.push_back({std::move(name), false, true, false, std::move(columns)});
+  target().indexes.push_back({std::move(name), false, true, false, std::move(columns), {}});
   return *this;
 }
 
 TableBuilder& TableBuilder::index(std::string name, std::vector<std::string> columns) {
-  target().indexes.push_back({std::move(name), false, false, false, std::move(columns)});
+  target().indexes.push_back({std::move(name), false, false, false, std::move(columns), {}});
   return *this;
 }
 

@@ -185,9 +185,9 @@ std::vector<ResultSet> Executor::execute(const CreateTable& statement) {
       if (std::any_of(table.indexes.begin(), table.indexes.end(), [](const auto& i) { return i.primaryKey; })) {
         throw definitionError(8110, "Cannot add multiple PRIMARY KEY constraints to table '" + name + "'.");
       }
-      table.indexes.push_back({state_.generatedName("PK", name), true, true, true, {column.name()}});
+      table.indexes.push_back({state_.generatedName("PK", name), true, true, true, {column.name()}, {}});
     } else {
-      table.indexes.push_back({state_.generatedName("UQ", name), false, true, true, {column.name()}});
+      table.indexes.push_back({state_.generatedName("UQ", name), false, true, true, {column.name()}, {}});
     }
   }
   db.tables.push_back(std::move(table));
@@ -270,7 +270,7 @@ std::vector<ResultSet> Executor::execute(const CreateIndex& statement) {
           "23000", true);
     }
   }
-  table->indexes.push_back({statement.name, false, statement.unique, false, columns});
+  table->indexes.push_back({statement.name, false, statement.unique, false, columns, {}});
   return {};
 }
 
@@ -318,7 +318,7 @@ std::vector<ResultSet> Executor::execute(const AddConstraint& statement) {
     error.records.push_back(diagnostic("01000", 3621, "The statement has been terminated."));
     throw error;
   }
-  table->indexes.push_back({name, primary, true, true, columns});
+  table->indexes.push_back({name, primary, true, true, columns, {}});
   return {};
 }
 

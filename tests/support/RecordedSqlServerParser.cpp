@@ -327,16 +327,15 @@ class Parser {
       expectWord("from");
       return SelectAll{qualifiedName(), {}};
     }
-    if (!(peek().kind == Token::Kind::Word && sameName(peek().text, "count") && position_ + 1 < tokens_.size() &&
-          tokens_[position_ + 1].text == "(")) {
-      std::vector<std::string> columns;
+    if (!acceptWord("count")) {
+      SelectAll result;
       do {
-        columns.push_back(name());
+        result.columns.push_back(name());
       } while (acceptSymbol(","));
       expectWord("from");
-      return SelectAll{qualifiedName(), std::move(columns)};
+      result.table = qualifiedName();
+      return result;
     }
-    expectWord("count");
     expectSymbol("(");
     expectSymbol("*");
     expectSymbol(")");
@@ -355,7 +354,14 @@ class Parser {
     do {
       const Token argument = next();
       if (argument.kind == Token::Kind::End || argument.kind == Token::Kind::Symbol) fail();
-      result.arguments.push_back(argument.text);
+      if (argument.kind == Token::Kind::Name) {
+        // Kept in its quotes, as a name inside a text argument is written.
+        std::string quotedName = "[";
+        for (const char c : argument.text) quotedName += c == ']' ? "]]" : std::string(1, c);
+        result.arguments.push_back(quotedName + "]");
+      } else {
+        result.arguments.push_back(argument.text);
+      }
     } while (acceptSymbol(","));
     return result;
   }

@@ -79,9 +79,10 @@ struct Insert {
   std::vector<std::string> columns;  // empty: every column that takes a value
   std::vector<std::vector<Expression>> rows;
 };
+// select * from [t], or select [a], [b] from [t].
 struct SelectAll {
   std::string table;
-  std::vector<std::string> columns;  // empty: select *
+  std::vector<std::string> columns;  // empty: every column
 };
 struct SelectCount {
   std::string table;
@@ -89,7 +90,7 @@ struct SelectCount {
 };
 struct ExecuteProcedure {
   std::string name;
-  std::vector<std::string> arguments;
+  std::vector<std::string> arguments;  // a [name] with its quotes, a 'text' without
 };
 using Statement = std::variant<CreateDatabase, UseDatabase, CreateTable, DropTable, CreateIndex, AddConstraint,
                                SetIdentityInsert, SetOption, Insert, SelectAll, SelectCount, ExecuteProcedure>;

@@ -226,22 +226,21 @@ std::vector<ResultSet> Executor::execute(const SelectAll& statement) {
   const RecordedTable* table = findTable(statement.table);
   if (table == nullptr) throw serverError(208, "Invalid object name '" + statement.table + "'.", "42S02");
   ResultSet result;
-  // select * leaves out hidden columns; a column list names any column, in its own order.
   std::vector<std::size_t> positions;
+  // select * leaves out hidden period columns; a column list names any column.
   if (statement.columns.empty()) {
     for (std::size_t i = 0; i < table->columns.size(); ++i)
       if (!table->columns[i].hidden) positions.push_back(i);
   }
   for (const std::string& name : statement.columns) {
-    const auto found = std::find_if(table->columns.begin(), table->columns.end(),
-                                    [&](const RecordedColumn& c) { return sameName(c.name(), name); });
-    if (found == table->columns.end()) throw serverError(207, "Invalid column name '" + name + "'.", "42S22");
-    positions.push_back(static_cast<std::size_t>(found - table->columns.begin()));
+    const RecordedColumn* column = table->findColumn(name);
+    if (column == nullptr) throw serverError(207, "Invalid column name '" + name + "'.", "42S22");
+    positions.push_back(static_cast<std::size_t>(column - table->columns.data()));
   }
-  for (const std::size_t i : positions) result.columns.push_back(table->columns[i].system);
+  for (const std::size_t position : positions) result.columns.push_back(table->columns[position].system);
   for (const auto& row : table->rows) {
     std::vector<ado::Variant> values;
-    for (const std::size_t i : positions) values.push_back(row[i]);
+    for (const std::size_t position : positions) values.push_back(row[position]);
     result.rows.push_back(std::move(values));
   }
   return {result};

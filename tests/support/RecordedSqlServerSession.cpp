@@ -6,6 +6,7 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/odbc/MsSqlColumnsRowset.h"
 #include "platform/odbc/MsSqlConnectionString.h"
+#include "tests/support/RecordedSqlServerCatalogQueries.h"
 
 namespace testsupport::recorded {
 
@@ -139,6 +140,9 @@ std::vector<ResultSet> Session::run(const std::string& text, ado::CommandTypeEnu
   if (state_->isAccepted(text)) return {};
   std::vector<Statement> statements;
   try {
+    if (kind == ado::adCmdText) {
+      if (auto sets = catalogQuery(*state_, connection_, text)) return std::move(*sets);
+    }
     if (kind == ado::adCmdStoredProc) {
       statements.push_back(ExecuteProcedure{text, {}});
     } else {
@@ -224,7 +228,11 @@ const RecordedTable* Catalog::find(const std::string& table) {
 
 std::vector<ado::Column> Catalog::columns(const std::string& table) {
   std::vector<ado::Column> result;
-  for (const RecordedColumn& column : find(table)->columns) result.push_back(odbc::msSqlCatalogColumn(column.system));
+  for (const RecordedColumn& column : find(table)->columns) {
+    odbc::MsSqlSystemColumn system = column.system;
+    system.collation = column.collationName();
+    result.push_back(odbc::msSqlCatalogColumn(system));
+  }
   return result;
 }
 

@@ -12,7 +12,9 @@
 
 #include "platform/ado/ConnectionString.h"
 #include "platform/odbc/Utf16.h"
+#include "tests/support/RecordedSqlServerRpc.h"
 #include "tests/support/RecordedSqlServerSession.h"
+#include "tests/support/RecordedSqlServerState.h"
 #include "tests/support/RecordedSqlServerTds.h"
 
 namespace testsupport {
@@ -172,17 +174,30 @@ struct RecordedSqlServerWire::Listener {
         continue;
       }
       const std::lock_guard lock(mutex);
-      if (message.type == Login7) {
-        if (!logIn(message.payload, session, reply)) {
+      // Whatever a request holds, it ends as the server's error on that request, never as an
+      // exception that would end the test process from this thread.
+      try {
+        if (message.type == Login7) {
+          if (!logIn(message.payload, session, reply)) {
+            send(client, reply.data());
+            break;
+          }
+        } else if (message.type == Attention) {
+          recorded::writeDone(reply, recorded::doneAttention);
+        } else if (session && (message.type == SqlBatch || message.type == Rpc)) {
+          run(*session, message, reply);
+        } else {
+          break;
+        }
+      } catch (const std::exception& error) {
+        reply.clear();
+        recorded::writeMessage(reply, 50000, 16,
+                               std::string("The recorded SQL Server cannot serve this request: ") + error.what());
+        recorded::writeDone(reply, recorded::doneError, 0, message.type == Rpc);
+        if (message.type == Login7) {
           send(client, reply.data());
           break;
         }
-      } else if (message.type == Attention) {
-        recorded::writeDone(reply, recorded::doneAttention);
-      } else if (session && (message.type == SqlBatch || message.type == Rpc)) {
-        run(*session, message, reply);
-      } else {
-        break;
       }
       send(client, reply.data());
     }
@@ -214,17 +229,55 @@ struct RecordedSqlServerWire::Listener {
 
   void run(recorded::Session& session, const Message& message, TdsWriter& reply) {
     const std::vector<std::uint8_t>& data = message.payload;
-    const bool procedure = message.type == Rpc;
-    std::size_t at = afterHeaders(data);
-    std::string text;
-    if (procedure) {
-      const std::uint16_t length = u16At(data, at);
-      text = ucs2At(data, at + 2, length);
-    } else {
-      text = ucs2At(data, at, (data.size() - at) / 2);
+    const std::size_t at = afterHeaders(data);
+    if (message.type == SqlBatch) {
+      answer(
+          reply, [&] { return session.results(ucs2At(data, at, (data.size() - at) / 2), ado::adCmdText); }, false);
+      return;
     }
+    const recorded::RpcCall call = recorded::readRpc(data, at);
+    if (call.procedureId == recorded::spExecuteSql || sameProcedure(call.procedure, "sp_executesql")) {
+      if (call.parameters.empty()) throw std::runtime_error("sp_executesql came without its statement");
+      const std::string statement = recorded::literalText(call.parameters.front().literal);
+      std::vector<recorded::RpcParameter> values(call.parameters.begin() + (call.parameters.size() > 1 ? 2 : 1),
+                                                 call.parameters.end());
+      // Values sent without their names take them, in order, from the declarations.
+      if (call.parameters.size() > 1) {
+        const auto names = recorded::declaredNames(recorded::literalText(call.parameters[1].literal));
+        for (std::size_t i = 0; i < values.size() && i < names.size(); ++i) {
+          if (values[i].name.empty()) values[i].name = names[i];
+        }
+      }
+      answer(
+          reply, [&] { return session.results(recorded::withParameters(statement, values), ado::adCmdText); }, true);
+    } else if (call.procedureId != 0) {
+      recorded::writeMessage(reply, 2812, 16,
+                             "The recorded SQL Server does not run the system procedure " + call.procedure +
+                                 " (procedure number " + std::to_string(call.procedureId) + ").");
+      recorded::writeDone(reply, recorded::doneError, 0, true);
+    } else if (call.parameters.empty()) {
+      answer(
+          reply, [&] { return session.results(call.procedure, ado::adCmdStoredProc); }, true);
+    } else {
+      std::string text = "exec " + call.procedure;
+      for (std::size_t i = 0; i < call.parameters.size(); ++i)
+        text += (i == 0 ? " " : ", ") + call.parameters[i].literal;
+      answer(
+          reply, [&] { return session.results(text, ado::adCmdText); }, true);
+    }
+  }
+
+  static bool sameProcedure(std::string name, std::string_view procedure) {
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(0, dot + 1);
+    return recorded::sameName(name, procedure);
+  }
+
+  // The result sets of `results`, or its failure, as the tokens of a batch or procedure call.
+  template <typename Results>
+  static void answer(TdsWriter& reply, const Results& results, bool procedure) {
     try {
-      const auto sets = session.results(text, procedure ? ado::adCmdStoredProc : ado::adCmdText);
+      const auto sets = results();
       for (std::size_t i = 0; i < sets.size(); ++i) {
         recorded::writeColumns(reply, sets[i].columns);
         for (const auto& row : sets[i].rows) recorded::writeRow(reply, sets[i].columns, row);

@@ -134,6 +134,28 @@ TEST(SchedulerTest, RegisteringAddsTheTaskToTheCrontabAndKeepsWhatItHeld) {
   }
 }
 
+// Other programs' lines are kept as bytes, whatever their encoding: a Latin-1 path, a lone
+// invalid byte, a carriage return, a blank line.
+TEST(SchedulerTest, RegisteringAndRemovingKeepEveryOtherLineByteForByte) {
+  const QByteArray others = "MAILTO=ann\n0 3 * * * /home/u/caf\351/backup.sh\n\n# note \xff\xfe\r\n";
+  RecordedCrontab crontab;
+  crontab.contents = others;
+  sys::Scheduler scheduler(crontab.runner());
+  scheduler.registerTask(nightly());
+  EXPECT_EQ(crontab.contents, others + "# Tablora task: nightly\n" + NightlyEntry.toUtf8() + '\n');
+  scheduler.removeTask("nightly");
+  EXPECT_EQ(crontab.contents, others);
+  // A name beyond ASCII is found again to be taken out.
+  sys::TaskDefinition named = nightly();
+  named.name = QStringLiteral("Grüße");
+  scheduler.registerTask(named);
+  EXPECT_TRUE(
+      crontab.contents->contains("# Tablora task: Gr\xc3\xbc\xc3\x9f"
+                                 "e\n"));
+  scheduler.removeTask(named.name);
+  EXPECT_EQ(crontab.contents, others);
+}
+
 TEST(SchedulerTest, ATakenNameFailsWithTheFileExistsErrorAndChangesNothing) {
   RecordedCrontab crontab;
   crontab.contents = "# Tablora task: nightly\n1 2 * * * something\n";

@@ -109,6 +109,11 @@ TEST_F(ScheduleTest, ChecksTheNameAndTheLogBeforeAnythingIsWritten) {
       {"hidden", ".nightly", "log.txt", "Please enter a valid task name (a task name cannot begin with \".\")", true},
       {"control character", "night\tly", "log.txt",
        "Please enter a valid task name (a task name cannot hold control characters)", true},
+      // 100 characters fill the box, 300 bytes no file name.
+      {"long in UTF-8", QString(100, QChar(0x65E5)), "log.txt",
+       "Please enter a valid task name (too long for a file name: it takes 300 bytes, at most 234 fit; a letter "
+       "beyond plain ASCII takes two to four)",
+       true},
   };
   frmSchedule& dialog = open();
   for (const Case& c : cases) {
@@ -153,6 +158,20 @@ TEST_F(ScheduleTest, SaveRegistersADailyEntryAndWritesTheSettingsFile) {
   EXPECT_EQ(shownTasks[0].arguments, QStringList{"nightly run.dcs"});
   EXPECT_EQ(shownTasks[0].workingFolder, home.path());
   EXPECT_TRUE(dialog.isVisible());
+}
+
+// The longest name in each: what the box takes, and what the file system holds.
+TEST_F(ScheduleTest, ALongNameWhoseFilesFitIsScheduled) {
+  for (const QString& name : {QString(100, QChar(0xE9)), QString(78, QChar(0x65E5))}) {
+    SCOPED_TRACE(name.toStdString());
+    frmSchedule& dialog = open();
+    save(dialog, name, "log.txt");
+    EXPECT_TRUE(presenter.requests().empty()) << presenter.prompts().join(" | ").toStdString();
+    EXPECT_EQ(filesInHome(), QStringList{name + ".dcs"});
+    EXPECT_EQ(shownTasks.size(), 1u);
+    QFile::remove(home.filePath(name + ".dcs"));
+    shownTasks.clear();
+  }
 }
 
 TEST_F(ScheduleTest, ATakenNameIsReportedAndNothingIsWrittenOrReplaced) {
