@@ -56,7 +56,7 @@ const RecordedColumn* RecordedTable::findColumn(std::string_view column) const {
 std::string RecordedColumn::collationName() const {
   const std::string& type = system.typeName;
   if (type.find("char") == std::string::npos && type != "text" && type != "ntext") return "";
-  return collation.empty() ? "SQL_Latin1_General_CP1_CI_AS" : collation;
+  return system.collation.empty() ? "SQL_Latin1_General_CP1_CI_AS" : system.collation;
 }
 
 // ----- Builders -----
@@ -92,7 +92,7 @@ TableBuilder& TableBuilder::hidden() {
 }
 
 TableBuilder& TableBuilder::collate(std::string collation) {
-  target().columns.back().collation = std::move(collation);
+  target().columns.back().system.collation = std::move(collation);
   return *this;
 }
 

@@ -87,7 +87,6 @@ struct RecordedColumn {
   std::int64_t identitySeed = 1;
   std::int64_t identityIncrement = 1;
   std::optional<std::string> defaultText;  // as the server stores it: "((0))", "(getdate())", "('abc')"
-  std::string collation;                   // a COLLATE clause's name; "" for the database's default
   bool hidden = false;                     // a HIDDEN period column: left out of select *
   const std::string& name() const noexcept { return system.name; }
   // sys.columns.collation_name: the COLLATE clause's, else the server's default for a character

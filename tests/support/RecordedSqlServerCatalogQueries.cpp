@@ -132,6 +132,7 @@ struct Expression {
 ado::Variant text(std::string value) {
   return ado::Variant::fromText(std::move(value));
 }
+
 ado::Variant number(std::int64_t value) {
   return ado::Variant::fromInt(value);
 }
