@@ -28,13 +28,16 @@ case "$command" in
     stop_server
     rm -rf "$dir"
     mkdir -p "$dir"
-    mariadb-install-db --no-defaults --datadir="$dir/data" --user="$user" \
+    # Temporary tables in a folder of its own: servers set up at the same time pick the same names
+    # in a shared /tmp.
+    mkdir -p "$dir/tmp"
+    mariadb-install-db --no-defaults --datadir="$dir/data" --user="$user" --tmpdir="$dir/tmp" \
       --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1 \
       || { cat "$dir/install.log" >&2; exit 1; }
     for attempt in $(seq 1 20); do
       port=$((20000 + (RANDOM % 20000)))
       port_in_use "$port" && continue
-      mariadbd --no-defaults --datadir="$dir/data" --user="$user" --port="$port" \
+      mariadbd --no-defaults --datadir="$dir/data" --user="$user" --port="$port" --tmpdir="$dir/tmp" \
         --bind-address=127.0.0.1 --socket="$dir/mysqld.sock" --pid-file="$dir/mysqld.pid" \
         --log-error="$dir/error.log" --skip-name-resolve --innodb-buffer-pool-size=128M \
         --max-connections=500 --innodb-flush-log-at-trx-commit=0 --skip-log-bin \
