@@ -183,13 +183,13 @@ const std::map<std::string, Expression>& expressions() {
          {"bit", [](const Context& r) { return ado::Variant::fromBool(columnOf(r).system.nullable); }}},
         {"c.is_identity", {"bit", [](const Context& r) { return ado::Variant::fromBool(columnOf(r).identity); }}},
         {"c.is_computed", {"bit", [](const Context&) { return ado::Variant::fromBool(false); }}},
-        {"c.is_hidden", {"bit", [](const Context&) { return ado::Variant::fromBool(false); }}},
+        {"c.is_hidden", {"bit", [](const Context& r) { return ado::Variant::fromBool(columnOf(r).hidden); }}},
         {"c.collation_name",
          {"nvarchar(128)",
           [](const Context& r) {
             const RecordedColumn& column = columnOf(r);
             if (!isCharacter(column)) return ado::Variant::null();
-            return text(column.collation.empty() ? "SQL_Latin1_General_CP1_CI_AS" : column.collation);
+            return text(column.system.collation.empty() ? "SQL_Latin1_General_CP1_CI_AS" : column.system.collation);
           }}},
         {"object_definition(c.default_object_id)",
          {"nvarchar(max)",

@@ -33,6 +33,7 @@ struct ColumnDefinition {
   bool unique = false;
   bool primaryKey = false;
   std::optional<Expression> defaultValue;
+  std::string collation;  // COLLATE Latin1_General_100_CS_AS; "" for the database's default
 };
 
 struct CreateDatabase {
@@ -54,6 +55,7 @@ struct CreateIndex {
   std::string table;
   bool unique = false;
   std::vector<std::string> columns;
+  std::string filter;  // WHERE [c] IS NOT NULL AND ..., as the server keeps it: "([c] IS NOT NULL)"
 };
 struct AddConstraint {
   enum class Kind { PrimaryKey, Unique, ForeignKey };
@@ -66,10 +68,21 @@ struct AddConstraint {
   ado::RuleEnum deleteRule = ado::adRINone;
   ado::RuleEnum updateRule = ado::adRINone;
 };
-// SET NOCOUNT ON, SET TEXTSIZE 2147483647 and the like: taken, with no effect here.
+// SET NOCOUNT ON, SET TEXTSIZE 2147483647 and the like: taken, with no effect here but for
+// SET XACT_ABORT.
 struct SetOption {
   std::string name;
+  std::string value;  // "ON", "2147483647"
 };
+// BEGIN TRAN[SACTION], COMMIT and ROLLBACK [TRAN[SACTION] | WORK], each with an optional name;
+// `ifOpen` for "IF @@TRANCOUNT > 0 COMMIT" and the like.
+struct BeginTransaction {};
+struct EndTransaction {
+  bool commit = true;
+  bool ifOpen = false;
+};
+// SELECT @@TRANCOUNT.
+struct SelectTransactionCount {};
 struct SetIdentityInsert {
   std::string table;
   bool on = false;
@@ -93,7 +106,8 @@ struct ExecuteProcedure {
   std::vector<std::string> arguments;  // a [name] with its quotes, a 'text' without
 };
 using Statement = std::variant<CreateDatabase, UseDatabase, CreateTable, DropTable, CreateIndex, AddConstraint,
-                               SetIdentityInsert, SetOption, Insert, SelectAll, SelectCount, ExecuteProcedure>;
+                               SetIdentityInsert, SetOption, Insert, SelectAll, SelectCount, ExecuteProcedure,
+                               BeginTransaction, EndTransaction, SelectTransactionCount>;
 
 // Reads a batch; throws ServerError (102 "Incorrect syntax near ...", 105 for an unclosed quote).
 std::vector<Statement> parseBatch(std::string_view text);

@@ -52,13 +52,14 @@ ResultSet columnsResult(const RecordedTable& table) {
     const bool character = odbc::msSqlValueKind(system.typeName) == ado::Variant::Kind::Text && !numeric &&
                            system.typeName.find("char") != std::string::npos;
     const bool fixed = system.typeName == "char" || system.typeName == "nchar" || system.typeName == "binary";
-    result.rows.push_back({text(system.name), text(system.typeName), text("no"),
-                           ado::Variant::fromInt(system.maxLength),
-                           fiveWide(numeric ? std::optional(system.precision) : std::nullopt),
-                           fiveWide(numeric ? std::optional(system.scale) : std::nullopt),
-                           text(system.nullable ? "yes" : "no"), text(character || fixed ? "no" : "(n/a)"),
-                           text(character || fixed ? (system.nullable ? "yes" : "no") : "(n/a)"),
-                           character ? text("SQL_Latin1_General_CP1_CI_AS") : ado::Variant::null()});
+    result.rows.push_back(
+        {text(system.name), text(system.typeName), text("no"), ado::Variant::fromInt(system.maxLength),
+         fiveWide(numeric ? std::optional(system.precision) : std::nullopt),
+         fiveWide(numeric ? std::optional(system.scale) : std::nullopt), text(system.nullable ? "yes" : "no"),
+         text(character || fixed ? "no" : "(n/a)"),
+         text(character || fixed ? (system.nullable ? "yes" : "no") : "(n/a)"),
+         character ? text(column.system.collation.empty() ? "SQL_Latin1_General_CP1_CI_AS" : column.system.collation)
+                   : ado::Variant::null()});
   }
   return result;
 }
@@ -130,32 +131,26 @@ std::optional<ResultSet> constraintsResult(const RecordedTable& table, const std
   return result;
 }
 
-// The object an sp_help argument names: N'[it''s]' and N'dbo.[t]' name it in the server's
-// quotes, inside the text.
-std::string objectName(const std::string& argument) {
-  std::string name;
-  for (std::size_t i = 0; i < argument.size();) {
-    if (argument[i] == '.') {
-      name.clear();
-      ++i;
-    } else if (argument[i] == '[') {
-      for (++i; i < argument.size(); ++i) {
-        if (argument[i] == ']') {
-          if (i + 1 < argument.size() && argument[i + 1] == ']') {
-            name += ']';
-            ++i;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        name += argument[i];
+// The object an @objname names, read as SQL Server reads it: a dotted name is schema and object
+// ("v1.2" is object 2 of schema v1), a bracketed part is one name ("[v1.2]", "]]" for "]").
+std::string objectOfName(const std::string& text) {
+  std::string part;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (part.empty() && text[i] == '[') {
+      for (++i; i < text.size(); ++i) {
+        if (text[i] == ']' && (i + 1 >= text.size() || text[i + 1] != ']')) break;
+        if (text[i] == ']') ++i;
+        part += text[i];
       }
-    } else {
-      name += argument[i++];
+      continue;
     }
+    if (text[i] == '.') {
+      part.clear();
+      continue;
+    }
+    part += text[i];
   }
-  return name;
+  return part;
 }
 
 }  // namespace
@@ -163,7 +158,7 @@ std::string objectName(const std::string& argument) {
 std::vector<ResultSet> Executor::execute(const ExecuteProcedure& statement) {
   if (sameName(statement.name, "sp_databases")) return databases();
   if (sameName(statement.name, "sp_help")) {
-    return statement.arguments.empty() ? help("") : help(objectName(statement.arguments.front()));
+    return statement.arguments.empty() ? help("") : help(objectOfName(statement.arguments.front()));
   }
   throw serverError(2812, "Could not find stored procedure '" + statement.name + "'.");
 }

@@ -115,6 +115,8 @@ Session::Session(std::shared_ptr<State> state, ConnectionContext connection)
 }
 
 Session::~Session() {
+  // A connection that ends within a transaction leaves nothing of it behind.
+  rollBack(*state_, connection_);
   --state_->openConnections;
 }
 
@@ -161,6 +163,13 @@ std::vector<ResultSet> Session::run(const std::string& text, ado::CommandTypeEnu
       std::move(sets.begin(), sets.end(), std::back_inserter(results));
     } catch (const ServerError& error) {
       errors.records.insert(errors.records.end(), error.records.begin(), error.records.end());
+      // Microsoft's "SET XACT_ABORT (Transact-SQL)": when ON, a run-time error ends the batch and
+      // rolls back the transaction; when OFF, most errors end their statement only.
+      const std::int32_t native = error.records.empty() ? 0 : error.records.front().nativeError;
+      if (connection_.xactAbort || abortsBatch(native)) {
+        rollBack(*state_, connection_);
+        break;
+      }
     }
   }
   if (!errors.records.empty()) throw odbc::msSqlStatementError(errors.records);

@@ -28,6 +28,7 @@ enum PacketType : std::uint8_t {
   Rpc = 0x03,
   Reply = 0x04,
   Attention = 0x06,
+  TransactionManager = 0x0E,
   Login7 = 0x10,
   PreLogin = 0x12
 };
@@ -185,7 +186,9 @@ struct RecordedSqlServerWire::Listener {
         } else if (message.type == Attention) {
           recorded::writeDone(reply, recorded::doneAttention);
         } else if (session && (message.type == SqlBatch || message.type == Rpc)) {
-          run(*session, message, reply);
+          withTransactionChange(*session, reply, [&](TdsWriter& out) { run(*session, message, out); });
+        } else if (session && message.type == TransactionManager) {
+          withTransactionChange(*session, reply, [&](TdsWriter& out) { manageTransaction(*session, message, out); });
         } else {
           break;
         }
@@ -265,6 +268,58 @@ struct RecordedSqlServerWire::Listener {
       answer(
           reply, [&] { return session.results(text, ado::adCmdText); }, true);
     }
+  }
+
+  // The reply that `write` makes, after the ENVCHANGE a server sends when the request began or
+  // ended a transaction (FreeTDS keeps the transaction's descriptor from it).
+  template <typename Write>
+  static void withTransactionChange(recorded::Session& session, TdsWriter& reply, const Write& write) {
+    const bool before = session.connection().transactionCount > 0;
+    TdsWriter body;
+    write(body);
+    const bool after = session.connection().transactionCount > 0;
+    if (before != after) {
+      constexpr std::uint8_t descriptor[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+      reply.byte(0xE3);
+      reply.u16(1 + 1 + 8 + 1);
+      reply.byte(after ? 8 : 9);  // begin, or commit
+      if (after) {
+        reply.byte(8);
+        reply.bytes(descriptor, 8);
+        reply.byte(0);
+      } else {
+        reply.byte(0);
+        reply.byte(8);
+        reply.bytes(descriptor, 8);
+      }
+    }
+    reply.bytes(body.data().data(), body.size());
+  }
+
+  // A transaction manager request (what a driver sends when autocommit is off): begin, commit
+  // or roll back, run as the statements that do the same.
+  static void manageTransaction(recorded::Session& session, const Message& message, TdsWriter& reply) {
+    const std::vector<std::uint8_t>& data = message.payload;
+    std::size_t at = afterHeaders(data);
+    const std::uint16_t request = u16At(data, at);
+    at += 2;
+    std::string text;
+    if (request == 5) {
+      text = "begin transaction";
+    } else if (request == 7 || request == 8) {
+      text = request == 7 ? "commit transaction" : "rollback transaction";
+      const std::size_t nameLength = data.at(at);
+      at += 1 + 2 * nameLength;
+      if (at < data.size() && (data[at] & 0x01) != 0) text += ";begin transaction";
+    } else {
+      recorded::writeMessage(
+          reply, 50000, 16,
+          "The recorded SQL Server does not serve transaction manager request " + std::to_string(request) + ".");
+      recorded::writeDone(reply, recorded::doneError);
+      return;
+    }
+    answer(
+        reply, [&] { return session.results(text, ado::adCmdText); }, false);
   }
 
   static bool sameProcedure(std::string name, std::string_view procedure) {
