@@ -91,8 +91,8 @@ ConnectionPool::Lease ConnectionPool::acquire(const PhysicalConnection* preferre
 }
 
 ConnectionPool::Lease ConnectionPool::acquireLong() {
-  if (longConnectionString_.empty() || longConnectionString_ == connectionString_) return acquire();
-  if (closed_) return acquire();  // fails as every use of a closed connection does
+  // A closed pool fails in acquire() as every use of it does.
+  if (closed_ || longConnectionString_.empty() || longConnectionString_ == connectionString_) return acquire();
   const auto free = std::find_if(links_.begin(), links_.end(),
                                  [](const auto& link) { return link->forLongStatements && !link->busy; });
   PhysicalConnection* chosen = nullptr;
