@@ -80,6 +80,16 @@ TableBuilder& TableBuilder::column(std::string name, std::string_view type, std:
   return *this;
 }
 
+bool RecordedColumn::isCharacter() const {
+  const std::string& type = system.typeName;
+  return type.find("char") != std::string::npos || type == "text" || type == "ntext";
+}
+
+std::string RecordedColumn::reportedCollation() const {
+  if (!isCharacter()) return {};
+  return system.collation.empty() ? "SQL_Latin1_General_CP1_CI_AS" : system.collation;
+}
+
 TableBuilder& TableBuilder::hidden() {
   target().columns.back().hidden = true;
   return *this;
