@@ -174,6 +174,14 @@ std::string binaryLiteral(const ado::Column& col, std::string_view D) {
   return HexCode(textBytes(D));
 }
 
+// MariaDB from 10.2.7 on quotes literal defaults in information_schema.COLUMNS ("10.11.6-MariaDB").
+bool quotesLiteralDefaults(std::string_view version) {
+  if (lowerCase(version).find("mariadb") == std::string::npos) return false;
+  int major = 0, minor = 0, patch = 0;
+  if (std::sscanf(std::string(version).c_str(), "%d.%d.%d", &major, &minor, &patch) != 3) return true;
+  return std::tie(major, minor, patch) >= std::make_tuple(10, 2, 7);
+}
+
 bool isCurrentDate(std::string_view D) {
   const std::string text = lowerCase(D);
   return text == "curdate()" || text == "current_date" || text == "current_date()";
@@ -260,9 +268,9 @@ std::string unicodeLiteral(std::string_view text) {
   return "(" + joined + ")";
 }
 
-ColumnDefault columnDefault(bool mariaDb, const std::optional<std::string>& catalogueDefault,
+ColumnDefault columnDefault(std::string_view serverVersion, const std::optional<std::string>& catalogueDefault,
                             const std::optional<std::string>& shownDefault, std::string_view extra) {
-  if (!mariaDb) {
+  if (!quotesLiteralDefaults(serverVersion)) {
     if (!shownDefault || lowerCase(extra).find("default_generated") == std::string::npos) return {shownDefault};
     if (auto literal = literalInExpression(*shownDefault)) return {std::move(literal)};
     return {shownDefault, true};
@@ -421,17 +429,9 @@ std::string hexText(std::string_view text) {
   return hex + "'";
 }
 
-// MariaDB from 10.2.7 on quotes literal defaults in information_schema.COLUMNS ("10.11.6-MariaDB").
-bool quotesLiteralDefaults(const std::string& version) {
-  if (lowerCase(version).find("mariadb") == std::string::npos) return false;
-  int major = 0, minor = 0, patch = 0;
-  if (std::sscanf(version.c_str(), "%d.%d.%d", &major, &minor, &patch) != 3) return true;
-  return std::tie(major, minor, patch) >= std::make_tuple(10, 2, 7);
-}
-
 std::vector<mysql::ShowColumnsRow> showColumns(ado::Connection& conSrc, const std::string& tabName) {
   ado::Recordset version = conSrc.Execute("select version()");
-  const bool mariaDb = quotesLiteralDefaults(version.Fields()[0].Value().toText());
+  const std::string serverVersion = version.Fields()[0].Value().toText();
   version.Close();
   std::map<std::string, std::optional<std::string>> catalogueDefaults;
   ado::Recordset defaults = conSrc.Execute(
@@ -456,8 +456,9 @@ std::vector<mysql::ShowColumnsRow> showColumns(ado::Connection& conSrc, const st
     // An empty "Default" is no default at all, whatever the catalogue says.
     if (row.Default && !row.Default->empty()) {
       const auto catalogued = catalogueDefaults.find(row.Field);
-      const mysql::ColumnDefault D = mysql::columnDefault(
-          mariaDb, catalogued == catalogueDefaults.end() ? row.Default : catalogued->second, row.Default, row.Extra);
+      const mysql::ColumnDefault D =
+          mysql::columnDefault(serverVersion, catalogued == catalogueDefaults.end() ? row.Default : catalogued->second,
+                               row.Default, row.Extra);
       row.Default = D.value;
       row.DefaultIsExpression = D.expression;
     }

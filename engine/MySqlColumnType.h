@@ -24,15 +24,15 @@ struct ShowColumnsRow {
 };
 
 // What a column's default is, from the catalogue's COLUMN_DEFAULT and the "Default" and "Extra"
-// fields of "show columns". MariaDB (10.2.7 on: `mariaDb`) quotes a literal text in COLUMN_DEFAULT
-// and writes an expression as it stands; MySQL 8 marks an expression DEFAULT_GENERATED in "Extra",
-// and older servers have literal defaults only.
+// fields of "show columns", on a server of that version ("10.11.6-MariaDB", "8.0.36"). MariaDB
+// (10.2.7 on) quotes a literal text in COLUMN_DEFAULT and writes an expression as it stands; MySQL
+// 8 marks an expression DEFAULT_GENERATED in "Extra", and older servers have literal defaults only.
 struct ColumnDefault {
   std::optional<std::string> value;  // the literal's value or the expression; nullopt for none
   bool expression = false;
   bool operator==(const ColumnDefault&) const = default;
 };
-ColumnDefault columnDefault(bool mariaDb, const std::optional<std::string>& catalogueDefault,
+ColumnDefault columnDefault(std::string_view serverVersion, const std::optional<std::string>& catalogueDefault,
                             const std::optional<std::string>& shownDefault, std::string_view extra);
 
 // The T-SQL of a default expression where MS SQL Server has its equal (the current date and

@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ColumnDefault, TellsLiteralsFromExpressions) {
   struct Case {
-    bool mariaDb;
+    const char* version;
     std::optional<std::string> catalogue;
     std::optional<std::string> shown;
     std::string extra;
@@ -316,28 +316,32 @@ TEST(ColumnDefault, TellsLiteralsFromExpressions) {
   using engine::mysql::ColumnDefault;
   const std::vector<Case> cases = {
       // MariaDB quotes a literal text in the catalogue and writes an expression as it stands.
-      {true, "'uuid()'", "uuid()", "", ColumnDefault{"uuid()"}},
-      {true, "uuid()", "uuid()", "", ColumnDefault{"uuid()", true}},
-      {true, "concat('a','b')", "concat('a','b')", "", ColumnDefault{"concat('a','b')", true}},
-      {true, "(1 + 2)", "(1 + 2)", "", ColumnDefault{"(1 + 2)", true}},
-      {true, "'it''s \\\\ x'", "it's \\ x", "", ColumnDefault{"it's \\ x"}},
-      {true, "''", "''", "", ColumnDefault{""}},
-      {true, "1.50", "1.50", "", ColumnDefault{"1.50"}},
-      {true, "-3", "-3", "", ColumnDefault{"-3"}},
-      {true, "b'10'", "b'10'", "", ColumnDefault{"b'10'"}},
-      {true, "current_timestamp()", "current_timestamp()", "", ColumnDefault{"current_timestamp()", true}},
-      {true, "NULL", "NULL", "", ColumnDefault{}},
-      {true, std::nullopt, std::nullopt, "", ColumnDefault{}},
+      {"10.11.6-MariaDB-0+deb12u1", "'uuid()'", "uuid()", "", ColumnDefault{"uuid()"}},
+      {"10.11.6-MariaDB-0+deb12u1", "uuid()", "uuid()", "", ColumnDefault{"uuid()", true}},
+      {"10.11.6-MariaDB-0+deb12u1", "concat('a','b')", "concat('a','b')", "", ColumnDefault{"concat('a','b')", true}},
+      {"10.11.6-MariaDB-0+deb12u1", "(1 + 2)", "(1 + 2)", "", ColumnDefault{"(1 + 2)", true}},
+      {"10.11.6-MariaDB-0+deb12u1", "'it''s \\\\ x'", "it's \\ x", "", ColumnDefault{"it's \\ x"}},
+      {"10.11.6-MariaDB-0+deb12u1", "''", "''", "", ColumnDefault{""}},
+      {"10.11.6-MariaDB-0+deb12u1", "1.50", "1.50", "", ColumnDefault{"1.50"}},
+      {"10.11.6-MariaDB-0+deb12u1", "-3", "-3", "", ColumnDefault{"-3"}},
+      {"10.11.6-MariaDB-0+deb12u1", "b'10'", "b'10'", "", ColumnDefault{"b'10'"}},
+      {"10.11.6-MariaDB-0+deb12u1", "current_timestamp()", "current_timestamp()", "",
+       ColumnDefault{"current_timestamp()", true}},
+      {"10.11.6-MariaDB-0+deb12u1", "NULL", "NULL", "", ColumnDefault{}},
+      {"10.11.6-MariaDB-0+deb12u1", std::nullopt, std::nullopt, "", ColumnDefault{}},
       // MySQL 8 writes literals as they are and marks expressions.
-      {false, "uuid()", "uuid()", "", ColumnDefault{"uuid()"}},
-      {false, "uuid()", "uuid()", "DEFAULT_GENERATED", ColumnDefault{"uuid()", true}},
-      {false, "_utf8mb4\'hi\'", "_utf8mb4\'hi\'", "DEFAULT_GENERATED", ColumnDefault{"hi"}},
-      {false, "CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP", "DEFAULT_GENERATED on update CURRENT_TIMESTAMP",
+      {"8.0.36", "uuid()", "uuid()", "", ColumnDefault{"uuid()"}},
+      {"8.0.36", "uuid()", "uuid()", "DEFAULT_GENERATED", ColumnDefault{"uuid()", true}},
+      {"8.0.36", "_utf8mb4\'hi\'", "_utf8mb4\'hi\'", "DEFAULT_GENERATED", ColumnDefault{"hi"}},
+      {"8.0.36", "CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP", "DEFAULT_GENERATED on update CURRENT_TIMESTAMP",
        ColumnDefault{"CURRENT_TIMESTAMP", true}},
-      {false, std::nullopt, std::nullopt, "", ColumnDefault{}},
+      {"8.0.36", std::nullopt, std::nullopt, "", ColumnDefault{}},
+      // MariaDB before 10.2.7 writes a literal as it stands, and has no expression defaults.
+      {"10.1.48-MariaDB", "uuid()", "uuid()", "", ColumnDefault{"uuid()"}},
+      {"10.2.7-MariaDB", "'x'", "x", "", ColumnDefault{"x"}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(engine::mysql::columnDefault(c.mariaDb, c.catalogue, c.shown, c.extra), c.expected)
+    EXPECT_EQ(engine::mysql::columnDefault(c.version, c.catalogue, c.shown, c.extra), c.expected)
         << c.catalogue.value_or("NULL") << " " << c.extra;
 }
 
