@@ -83,7 +83,16 @@ TEST_F(MsSqlLiveTest, TheServersColumnsReachTheCatalogueAsTheTypeTableSays) {
 
   ado::Catalog catalog;
   catalog.setActiveConnection(connection);
-  EXPECT_EQ(catalog.Tables().Item("Types").Columns(), expected);
+  std::vector<ado::Column> columns = catalog.Tables().Item("Types").Columns();
+  // Text columns have the database's default collation, whatever the server's is.
+  for (std::size_t i = 0; i < columns.size() && i < types.size(); ++i) {
+    const bool text = types[i].find("char") != std::string::npos || types[i].find("text") != std::string::npos;
+    if (text) {
+      EXPECT_FALSE(columns[i].Collation.empty()) << types[i];
+    }
+    columns[i].Collation.clear();
+  }
+  EXPECT_EQ(columns, expected);
 
   ado::Recordset rows = connection.Execute("select * from [Types]");
   for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -58,7 +58,7 @@ ResultSet columnsResult(const RecordedTable& table) {
          fiveWide(numeric ? std::optional(system.scale) : std::nullopt), text(system.nullable ? "yes" : "no"),
          text(character || fixed ? "no" : "(n/a)"),
          text(character || fixed ? (system.nullable ? "yes" : "no") : "(n/a)"),
-         character ? text(column.system.collation.empty() ? "SQL_Latin1_General_CP1_CI_AS" : column.system.collation)
+         character ? text(column.reportedCollation())
                    : ado::Variant::null()});
   }
   return result;
