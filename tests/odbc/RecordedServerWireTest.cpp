@@ -9,6 +9,7 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/odbc/Backends.h"
 #include "platform/odbc/MsSqlConnectionString.h"
+#include "platform/odbc/Utf16.h"
 #include "tests/support/RecordedSqlServer.h"
 #include "tests/support/RecordedSqlServerWire.h"
 
@@ -162,18 +163,130 @@ TEST_F(RecordedServerWireTest, RowReadsAndProceduresGiveTheResultsOfTheServerInP
   }
 }
 
-// FreeTDS opens a keyset cursor with sp_cursoropen, which the port does not run.
-TEST_F(RecordedServerWireTest, ARequestThePortCannotServeFailsWithTheServersErrorAndTheConnectionGoesOn) {
+// A connection of the driver itself, for what the backend never asks of it.
+struct DriverConnection {
+  explicit DriverConnection(const std::string& connectionString) {
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment);
+    SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, environment, &connection);
+    std::string text = odbc::msSqlOdbcConnectionString(ado::ConnectionProperties::parse(connectionString), {});
+    open = SQL_SUCCEEDED(SQLDriverConnect(connection, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
+                                          nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
+  }
+  ~DriverConnection() {
+    if (open) SQLDisconnect(connection);
+    SQLFreeHandle(SQL_HANDLE_DBC, connection);
+    SQLFreeHandle(SQL_HANDLE_ENV, environment);
+  }
+  DriverConnection(const DriverConnection&) = delete;
+  DriverConnection& operator=(const DriverConnection&) = delete;
+
   SQLHENV environment = SQL_NULL_HENV;
   SQLHDBC connection = SQL_NULL_HDBC;
+  bool open = false;
+};
+
+// Each kind of bound parameter reaches the server as the value it stands for.
+TEST_F(RecordedServerWireTest, BoundParametersOfEachTypeAreStoredAsTheirValues) {
+  server.database("Shop")
+      .table("p")
+      .column("i", "int")
+      .column("b", "bigint")
+      .column("f", "float")
+      .column("r", "real")
+      .column("d", "decimal(12,3)")
+      .column("bit", "bit")
+      .column("dt", "datetime")
+      .column("s", "nvarchar(20)")
+      .column("v", "varchar(20)")
+      .column("bin", "varbinary(10)")
+      .column("n", "int")
+      .column("long", "nvarchar(max)")
+      .column("day", "date")
+      .column("d2", "datetime2(7)");
+  DriverConnection link(wire.connectionString("Shop"));
+  ASSERT_TRUE(link.open);
   SQLHSTMT statement = SQL_NULL_HSTMT;
-  ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment)));
-  SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  SQLAllocHandle(SQL_HANDLE_DBC, environment, &connection);
-  std::string text =
-      odbc::msSqlOdbcConnectionString(ado::ConnectionProperties::parse(wire.connectionString("Shop")), {});
-  ASSERT_TRUE(SQL_SUCCEEDED(SQLDriverConnect(connection, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
-                                             nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)));
+  SQLAllocHandle(SQL_HANDLE_STMT, link.connection, &statement);
+  SQLINTEGER i = 42;
+  SQLBIGINT b = -9007199254740993;
+  SQLDOUBLE f = 0.1;
+  SQLREAL r = 1.5f;
+  SQLCHAR d[] = "-12.345";
+  SQLCHAR bit = 1;
+  SQL_TIMESTAMP_STRUCT dt{2001, 2, 3, 4, 5, 6, 123000000};
+  odbc::Utf16 s = odbc::toUtf16("Grüße ☃ it's");
+  SQLCHAR v[] = "it's";
+  SQLCHAR bin[] = {0, 255, 10};
+  SQLINTEGER n = 0;
+  odbc::Utf16 longText = odbc::toUtf16(std::string(5000, 'x') + "☃");
+  SQL_DATE_STRUCT day{2024, 2, 29};
+  SQL_TIMESTAMP_STRUCT d2{2024, 2, 29, 13, 14, 15, 123456700};
+  SQLLEN sizes[] = {0,
+                    0,
+                    0,
+                    0,
+                    SQL_NTS,
+                    0,
+                    0,
+                    static_cast<SQLLEN>(s.size() * sizeof(SQLWCHAR)),
+                    SQL_NTS,
+                    3,
+                    SQL_NULL_DATA,
+                    static_cast<SQLLEN>(longText.size() * sizeof(SQLWCHAR)),
+                    0,
+                    0};
+  const struct {
+    SQLSMALLINT cType, sqlType;
+    SQLULEN size;
+    SQLSMALLINT digits;
+    SQLPOINTER value;
+  } parameters[] = {
+      {SQL_C_SLONG, SQL_INTEGER, 0, 0, &i},
+      {SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &b},
+      {SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &f},
+      {SQL_C_FLOAT, SQL_REAL, 0, 0, &r},
+      {SQL_C_CHAR, SQL_DECIMAL, 12, 3, d},
+      {SQL_C_BIT, SQL_BIT, 0, 0, &bit},
+      {SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &dt},
+      {SQL_C_WCHAR, SQL_WVARCHAR, 20, 0, s.data()},
+      {SQL_C_CHAR, SQL_VARCHAR, 20, 0, v},
+      {SQL_C_BINARY, SQL_VARBINARY, 10, 0, bin},
+      {SQL_C_SLONG, SQL_INTEGER, 0, 0, &n},
+      {SQL_C_WCHAR, SQL_WLONGVARCHAR, longText.size(), 0, longText.data()},
+      {SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, 0, &day},
+      {SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 27, 7, &d2},
+  };
+  for (std::size_t k = 0; k < std::size(parameters); ++k) {
+    const auto& p = parameters[k];
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLBindParameter(statement, static_cast<SQLUSMALLINT>(k + 1), SQL_PARAM_INPUT, p.cType,
+                                               p.sqlType, p.size, p.digits, p.value, 0, &sizes[k])))
+        << k;
+  }
+  std::string insert = "INSERT INTO [p] VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+  // SQL_NO_DATA: the port reports no row counts.
+  const SQLRETURN rc = SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(insert.data()), SQL_NTS);
+  EXPECT_TRUE(SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) << rc;
+  SQLFreeHandle(SQL_HANDLE_STMT, statement);
+  ASSERT_EQ(server.table("Shop", "p").rows.size(), 1u);
+  const auto& row = server.table("Shop", "p").rows[0];
+  EXPECT_THAT(row, testing::ElementsAre(ado::Variant::fromInt(42), ado::Variant::fromInt(-9007199254740993),
+                                        ado::Variant::fromDouble(0.1), ado::Variant::fromSingle(1.5f),
+                                        ado::Variant::fromDecimal("-12.345"), ado::Variant::fromBool(true),
+                                        ado::Variant::fromDateTime(ado::DateTime{2001, 2, 3, 4, 5, 6, 123000000}),
+                                        ado::Variant::fromText("Grüße ☃ it's"), ado::Variant::fromText("it's"),
+                                        ado::Variant::fromBytes({0, 255, 10}), ado::Variant::null(),
+                                        ado::Variant::fromText(std::string(5000, 'x') + "☃"),
+                                        ado::Variant::fromText("2024-02-29"),
+                                        ado::Variant::fromText("2024-02-29 13:14:15.1234567")));
+}
+
+// FreeTDS opens a keyset cursor with sp_cursoropen, which the port does not run.
+TEST_F(RecordedServerWireTest, ARequestThePortCannotServeFailsWithTheServersErrorAndTheConnectionGoesOn) {
+  DriverConnection link(wire.connectionString("Shop"));
+  ASSERT_TRUE(link.open);
+  const SQLHDBC connection = link.connection;
+  SQLHSTMT statement = SQL_NULL_HSTMT;
   SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement);
   SQLSetStmtAttr(statement, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_KEYSET_DRIVEN), 0);
   SQLSetStmtAttr(statement, SQL_ATTR_CONCURRENCY, reinterpret_cast<SQLPOINTER>(SQL_CONCUR_LOCK), 0);
@@ -192,9 +305,6 @@ TEST_F(RecordedServerWireTest, ARequestThePortCannotServeFailsWithTheServersErro
   EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(select.data()), SQL_NTS)));
   EXPECT_TRUE(SQL_SUCCEEDED(SQLFetch(statement)));
   SQLFreeHandle(SQL_HANDLE_STMT, statement);
-  SQLDisconnect(connection);
-  SQLFreeHandle(SQL_HANDLE_DBC, connection);
-  SQLFreeHandle(SQL_HANDLE_ENV, environment);
 }
 
 }  // namespace

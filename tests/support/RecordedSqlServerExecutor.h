@@ -31,6 +31,9 @@ struct ConnectionContext {
 // as on the server).
 void rollBack(State& state, ConnectionContext& connection);
 
+// What sp_help gives for a table or view of the database.
+std::vector<ResultSet> helpResults(const RecordedDatabase& database, const RecordedTable& table);
+
 // Does the error end the batch, whatever SET XACT_ABORT says?
 bool abortsBatch(std::int32_t nativeError);
 

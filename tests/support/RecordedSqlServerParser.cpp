@@ -646,6 +646,34 @@ std::string Expression::storedText() const {
   return {};
 }
 
+// The object an sp_help argument names: N'[it''s]' and N'dbo.[t]' name it in the server's
+// quotes, inside the text.
+std::string objectNamed(std::string_view argument) {
+  std::string name;
+  for (std::size_t i = 0; i < argument.size();) {
+    if (argument[i] == '.') {
+      name.clear();
+      ++i;
+    } else if (argument[i] == '[') {
+      for (++i; i < argument.size(); ++i) {
+        if (argument[i] == ']') {
+          if (i + 1 < argument.size() && argument[i + 1] == ']') {
+            name += ']';
+            ++i;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        name += argument[i];
+      }
+    } else {
+      name += argument[i++];
+    }
+  }
+  return name;
+}
+
 std::vector<Statement> parseBatch(std::string_view text) {
   return Parser(tokens(text)).batch();
 }

@@ -112,6 +112,10 @@ using Statement = std::variant<CreateDatabase, UseDatabase, CreateTable, DropTab
 // Reads a batch; throws ServerError (102 "Incorrect syntax near ...", 105 for an unclosed quote).
 std::vector<Statement> parseBatch(std::string_view text);
 
+// The object a procedure's argument names: "[it's [odd]]]" and "dbo.[t]" in the server's quotes,
+// as sp_help takes them in a text.
+std::string objectNamed(std::string_view argument);
+
 // Reads one column definition, "[name] int identity not null" for example.
 ColumnDefinition parseColumnDefinition(std::string_view text);
 

@@ -58,7 +58,7 @@ ResultSet columnsResult(const RecordedTable& table) {
          fiveWide(numeric ? std::optional(system.scale) : std::nullopt), text(system.nullable ? "yes" : "no"),
          text(character || fixed ? "no" : "(n/a)"),
          text(character || fixed ? (system.nullable ? "yes" : "no") : "(n/a)"),
-         character ? text(column.reportedCollation())
+         character ? text(column.collationName())
                    : ado::Variant::null()});
   }
   return result;
@@ -131,34 +131,12 @@ std::optional<ResultSet> constraintsResult(const RecordedTable& table, const std
   return result;
 }
 
-// The object an @objname names, read as SQL Server reads it: a dotted name is schema and object
-// ("v1.2" is object 2 of schema v1), a bracketed part is one name ("[v1.2]", "]]" for "]").
-std::string objectOfName(const std::string& text) {
-  std::string part;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (part.empty() && text[i] == '[') {
-      for (++i; i < text.size(); ++i) {
-        if (text[i] == ']' && (i + 1 >= text.size() || text[i + 1] != ']')) break;
-        if (text[i] == ']') ++i;
-        part += text[i];
-      }
-      continue;
-    }
-    if (text[i] == '.') {
-      part.clear();
-      continue;
-    }
-    part += text[i];
-  }
-  return part;
-}
-
 }  // namespace
 
 std::vector<ResultSet> Executor::execute(const ExecuteProcedure& statement) {
   if (sameName(statement.name, "sp_databases")) return databases();
   if (sameName(statement.name, "sp_help")) {
-    return statement.arguments.empty() ? help("") : help(objectOfName(statement.arguments.front()));
+    return statement.arguments.empty() ? help("") : help(objectNamed(statement.arguments.front()));
   }
   throw serverError(2812, "Could not find stored procedure '" + statement.name + "'.");
 }
@@ -192,6 +170,11 @@ std::vector<ResultSet> Executor::help(const std::string& object) {
     throw serverError(15009, "The object '" + object + "' does not exist in database '" + db.name +
                                  "' or is invalid for this operation.");
   }
+  return helpResults(db, *table);
+}
+
+std::vector<ResultSet> helpResults(const RecordedDatabase& db, const RecordedTable& source) {
+  const RecordedTable* table = &source;
   const bool view = table->type == "VIEW";
   std::vector<ResultSet> results;
   results.push_back({{resultColumn("Name", "nvarchar(128)"), resultColumn("Owner", "nvarchar(128)"),

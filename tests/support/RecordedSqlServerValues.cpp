@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -464,11 +465,11 @@ ado::Variant literalValue(const Expression& expression) {
         return ado::Variant::fromDouble(*number);
       }
       if (text.find('.') != std::string::npos) return ado::Variant::fromDecimal(text);
-      try {
-        return ado::Variant::fromInt(ado::Variant::fromDecimal(text).toInt64());
-      } catch (const ado::Error&) {
-        return ado::Variant::fromDecimal(text);
-      }
+      // Read exactly: beyond 2^53 a detour through double would change the number.
+      std::int64_t whole = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
+      if (error == std::errc() && end == text.data() + text.size()) return ado::Variant::fromInt(whole);
+      return ado::Variant::fromDecimal(text);
     }
     case Expression::Kind::String:
       return ado::Variant::fromText(expression.national ? expression.text : throughWindows1252(expression.text));

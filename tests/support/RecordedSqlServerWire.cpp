@@ -16,118 +16,13 @@
 #include "tests/support/RecordedSqlServerSession.h"
 #include "tests/support/RecordedSqlServerState.h"
 #include "tests/support/RecordedSqlServerTds.h"
+#include "tests/support/RecordedSqlServerTdsStream.h"
 
 namespace testsupport {
 
 namespace {
 
-using recorded::TdsWriter;
-
-enum PacketType : std::uint8_t {
-  SqlBatch = 0x01,
-  Rpc = 0x03,
-  Reply = 0x04,
-  Attention = 0x06,
-  TransactionManager = 0x0E,
-  Login7 = 0x10,
-  PreLogin = 0x12
-};
-constexpr std::size_t packetSize = 4096;
-constexpr std::size_t headerSize = 8;
-
-struct Message {
-  std::uint8_t type = 0;
-  std::vector<std::uint8_t> payload;
-};
-
-bool readExactly(int socket, std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t got = ::recv(socket, data, size, 0);
-    if (got <= 0) return false;
-    data += got;
-    size -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
-// One message: the packets up to the one marked as its end.
-bool readMessage(int socket, Message& message) {
-  message.payload.clear();
-  for (;;) {
-    std::uint8_t header[headerSize];
-    if (!readExactly(socket, header, headerSize)) return false;
-    const std::size_t length = static_cast<std::size_t>(header[2]) << 8 | header[3];
-    if (length < headerSize) return false;
-    const std::size_t start = message.payload.size();
-    message.payload.resize(start + length - headerSize);
-    if (!readExactly(socket, message.payload.data() + start, length - headerSize)) return false;
-    message.type = header[0];
-    if (header[1] & 0x01) return true;
-  }
-}
-
-void send(int socket, const std::vector<std::uint8_t>& payload) {
-  std::size_t offset = 0;
-  std::uint8_t packetNumber = 1;
-  do {
-    const std::size_t chunk = std::min(packetSize - headerSize, payload.size() - offset);
-    const bool last = offset + chunk == payload.size();
-    std::vector<std::uint8_t> packet{Reply,
-                                     static_cast<std::uint8_t>(last ? 0x01 : 0x00),
-                                     static_cast<std::uint8_t>((chunk + headerSize) >> 8),
-                                     static_cast<std::uint8_t>(chunk + headerSize),
-                                     0,
-                                     0,
-                                     packetNumber++,
-                                     0};
-    packet.insert(packet.end(), payload.begin() + static_cast<std::ptrdiff_t>(offset),
-                  payload.begin() + static_cast<std::ptrdiff_t>(offset + chunk));
-    for (std::size_t sent = 0; sent < packet.size();) {
-      const ssize_t n = ::send(socket, packet.data() + sent, packet.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) return;
-      sent += static_cast<std::size_t>(n);
-    }
-    offset += chunk;
-  } while (offset < payload.size());
-}
-
-std::uint16_t u16At(const std::vector<std::uint8_t>& data, std::size_t at) {
-  return static_cast<std::uint16_t>(data.at(at) | data.at(at + 1) << 8);
-}
-
-std::string ucs2At(const std::vector<std::uint8_t>& data, std::size_t at, std::size_t characters) {
-  odbc::Utf16 text;
-  for (std::size_t i = 0; i < characters; ++i) text += static_cast<SQLWCHAR>(u16At(data, at + 2 * i));
-  return odbc::toUtf8(text);
-}
-
-// The text after the ALL_HEADERS of a batch or procedure call.
-std::size_t afterHeaders(const std::vector<std::uint8_t>& data) {
-  return data.size() >= 4 ? static_cast<std::size_t>(data[0] | data[1] << 8 | data[2] << 16 | data[3] << 24) : 0;
-}
-
-RecordedSqlServerWire::Login readLogin(const std::vector<std::uint8_t>& data) {
-  const auto field = [&](std::size_t slot) {
-    return std::pair<std::size_t, std::size_t>(u16At(data, 36 + 4 * slot), u16At(data, 38 + 4 * slot));
-  };
-  RecordedSqlServerWire::Login login;
-  login.tdsVersion = static_cast<std::uint32_t>(data.at(4) | data.at(5) << 8 | data.at(6) << 16) |
-                     static_cast<std::uint32_t>(data.at(7)) << 24;
-  const auto [userAt, userLength] = field(1);
-  login.user = ucs2At(data, userAt, userLength);
-  // The password's bytes have their halves swapped and are xor-ed with 0xA5.
-  const auto [passwordAt, passwordLength] = field(2);
-  std::vector<std::uint8_t> password(data.begin() + static_cast<std::ptrdiff_t>(passwordAt),
-                                     data.begin() + static_cast<std::ptrdiff_t>(passwordAt + 2 * passwordLength));
-  for (auto& b : password) {
-    b ^= 0xA5;
-    b = static_cast<std::uint8_t>((b >> 4) | (b << 4));
-  }
-  login.password = ucs2At(password, 0, passwordLength);
-  const auto [databaseAt, databaseLength] = field(8);
-  login.database = ucs2At(data, databaseAt, databaseLength);
-  return login;
-}
+using namespace recorded;
 
 std::vector<std::uint8_t> preLoginReply() {
   // VERSION and ENCRYPTION (not supported), then the terminator, then their data.
@@ -171,7 +66,7 @@ struct RecordedSqlServerWire::Listener {
     while (readMessage(client, message)) {
       TdsWriter reply;
       if (message.type == PreLogin) {
-        send(client, preLoginReply());
+        sendReply(client, preLoginReply());
         continue;
       }
       const std::lock_guard lock(mutex);
@@ -180,7 +75,7 @@ struct RecordedSqlServerWire::Listener {
       try {
         if (message.type == Login7) {
           if (!logIn(message.payload, session, reply)) {
-            send(client, reply.data());
+            sendReply(client, reply.data());
             break;
           }
         } else if (message.type == Attention) {
@@ -198,18 +93,19 @@ struct RecordedSqlServerWire::Listener {
                                std::string("The recorded SQL Server cannot serve this request: ") + error.what());
         recorded::writeDone(reply, recorded::doneError, 0, message.type == Rpc);
         if (message.type == Login7) {
-          send(client, reply.data());
+          sendReply(client, reply.data());
           break;
         }
       }
-      send(client, reply.data());
+      sendReply(client, reply.data());
     }
     const std::lock_guard lock(mutex);
     session.reset();
   }
 
   bool logIn(const std::vector<std::uint8_t>& payload, std::unique_ptr<recorded::Session>& session, TdsWriter& reply) {
-    const Login login = readLogin(payload);
+    const TdsLogin tds = readLogin(payload);
+    const Login login{tds.user, tds.password, tds.database, tds.tdsVersion};
     logins.push_back(login);
     std::string text = "Data Source=" + ado::connectionValue(state->host) + ";port=" + std::to_string(state->port) +
                        ";User ID=" + ado::connectionValue(login.user) +
