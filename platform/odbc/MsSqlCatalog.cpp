@@ -23,10 +23,10 @@ std::string textOf(const ado::Variant& value) {
   return value.isNull() ? std::string() : value.toText();
 }
 
-// The type, sizes and nullability of a column: six columns of a catalogue query.
+// The type, sizes, nullability and collation of a column: seven columns of a catalogue query.
 constexpr const char* columnFields =
     "c.name, coalesce(type_name(c.system_type_id), type_name(c.user_type_id)), c.max_length, c.precision, c.scale, "
-    "c.is_nullable";
+    "c.is_nullable, c.collation_name";
 
 MsSqlSystemColumn systemColumn(const std::vector<ado::Variant>& row, std::size_t first) {
   MsSqlSystemColumn column;
@@ -36,6 +36,7 @@ MsSqlSystemColumn systemColumn(const std::vector<ado::Variant>& row, std::size_t
   column.precision = static_cast<std::int32_t>(row[first + 3].toInt64());
   column.scale = static_cast<std::int32_t>(row[first + 4].toInt64());
   column.nullable = row[first + 5].toBool();
+  column.collation = textOf(row[first + 6]);
   return column;
 }
 

@@ -123,6 +123,7 @@ MsSqlSystemColumn sized(std::string name, std::int32_t maxLength, std::int32_t p
 ado::Column msSqlCatalogColumn(const MsSqlSystemColumn& column) {
   ado::Column result;
   result.Name = column.name;
+  result.Collation = column.collation;
   const TypeRow* row = findType(column.typeName);
   if (column.nullable) result.Attributes |= ado::adColNullable;
   if (row == nullptr) return result;

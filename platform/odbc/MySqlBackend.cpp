@@ -32,8 +32,8 @@ std::string MySqlBackend::quoteIdentifier(std::string_view name) const {
 
 std::unique_ptr<ado::provider::ResultStream> MySqlBackend::execute(const std::shared_ptr<ConnectionPool>& pool,
                                                                    const std::string& text) const {
-  if (const auto table = tableOfSelectAll(text))
-    if (auto scan = scanMySqlTable(pool, *table)) return scan;
+  if (const auto selected = selectedTable(text))
+    if (auto scan = scanMySqlTable(pool, *selected)) return scan;
   return pool->query(text);
 }
 

@@ -108,10 +108,8 @@ QString Scheduler::entryFor(const TaskDefinition& task) {
     }
     words << QStringLiteral("&&");
   }
-  // flock holds a lock file of the task's own while the program runs; -n: a run that finds it
-  // held does not start; --: a task name beginning with "-" is no option of flock's.
-  words << QStringLiteral("exec") << QStringLiteral("flock") << QStringLiteral("-n") << QStringLiteral("--")
-        << cronQuoted(task.name + ".lock") << cronQuoted(task.program);
+  // The program keeps two runs of one settings file apart itself, and says so when it skips one.
+  words << QStringLiteral("exec") << cronQuoted(task.program);
   for (const QString& argument : task.arguments) words << cronQuoted(argument);
   const QTime at = task.start.time();
   return QStringLiteral("%1 %2 * * * ").arg(at.minute()).arg(at.hour()) + words.join(' ');

@@ -1,5 +1,6 @@
-// The MS SQL side against a real MS SQL Server, through FreeTDS, into the test run's MariaDB
-// server: run only when TABLORA_TEST_MSSQL names a server (tests/support/LiveMsSql.h).
+// The MS SQL side against a live server through FreeTDS (the SQL Server TABLORA_TEST_MSSQL names,
+// else the test run's Babelfish server: tests/support/LiveMsSql.h), into the test run's MariaDB
+// server.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "engine/MsSqlDatabase.h"
 #include "engine/MySqlDatabase.h"
 #include "platform/odbc/Backends.h"
+#include "tests/support/KnownDifferences.h"
 #include "tests/support/LiveMsSql.h"
 #include "tests/support/MariaDb.h"
 #include "tests/support/RecordingEvents.h"
@@ -18,6 +20,8 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+namespace differs = testsupport::differs;
+using testsupport::expectedFrom;
 
 class MsSqlTransferLiveTest : public testing::Test {
  protected:
@@ -62,10 +66,15 @@ TEST_F(MsSqlTransferLiveTest, ListsCreatesAndTransfers) {
   const auto databases = source.GetDatabases();
   ASSERT_TRUE(databases.has_value());
   EXPECT_THAT(*databases, Contains(database->name()));
-  EXPECT_EQ(source.GetTablesFromDatabase(), engine::NameList{"Live Orders"});
+  EXPECT_EQ(source.GetTablesFromDatabase(),
+            engine::NameList{
+                expectedFrom<std::string>(*server, differs::lowercasedCatalogueNames, "Live Orders", "live orders")});
   EXPECT_FALSE(source.CreateDatabase(database->name()));
-  EXPECT_THAT(events.events,
-              ElementsAre("ErrorOccured(Database " + database->name() + " already exists. | 16 | MS SQL Server)"));
+  EXPECT_THAT(events.events, ElementsAre(expectedFrom(
+                                 *server, differs::existingDatabaseCreated,
+                                 "ErrorOccured(Database " + database->name() + " already exists. | 16 | MS SQL Server)",
+                                 "ErrorOccured(Unexpected Error No. 33557097 - Database '" + database->name() +
+                                     "' already exists. Choose a different database name. | 16 | MS SQL Server)")));
 
   const testsupport::MariaDbServer& mariaDb = testsupport::mariaDb();
   engine::MySqlDatabase destination(host);
@@ -78,6 +87,16 @@ TEST_F(MsSqlTransferLiveTest, ListsCreatesAndTransfers) {
   source.setConvertMode(engine::ConvertModeOverwrite);
   events.events.clear();
   source.TransferToDest(destination, {"Live Orders"});
+  if (server->kind == testsupport::LiveMsSqlKind::Babelfish) {
+    EXPECT_THAT(
+        events.folded(),
+        ElementsAre("ConversionStarted(1, false)", "TableConversionStarted(Live Orders)",
+                    "ErrorOccured(Error no. -2147217900 - 'sp_help' is not currently supported in Babelfish | 16 "
+                    "| Unexpected error)",
+                    "TableConversionFailed(Live Orders)", "ConversionEnded()"))
+        << differs::spHelp.behaviour;
+    return;
+  }
   EXPECT_THAT(events.folded(), ElementsAre("ConversionStarted(1, false)", "TableConversionStarted(Live Orders)",
                                            "TableContentTransferStarted(Live Orders, 2)", "TableRecordConverted() x 2",
                                            "TableConversionSuccessed(Live Orders)", "ConversionEnded()"));

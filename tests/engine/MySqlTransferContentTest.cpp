@@ -184,6 +184,21 @@ TEST_F(MySqlTransfer, ANullWhereTheDestinationAllowsNoneTakesTheDefault) {
                      "INSERT INTO [n] ([id], [ts])  VALUES(1, '2001-02-03 04:05:06')"}));
 }
 
+// A column the server leaves out of "select *" still gets its own values, and the next its own.
+TEST_F(MySqlTransfer, HiddenColumnsKeepTheirValuesAndTheOthersTheirPlaces) {
+  const ScratchDatabase db("hidden",
+                           "CREATE TABLE `h` (`id` int NOT NULL, `secret` varchar(5) NOT NULL DEFAULT 'x' INVISIBLE,"
+                           "  `v` varchar(5));"
+                           "INSERT INTO `h` (`id`, `secret`, `v`) VALUES (1, 's1', NULL), (2, 's2', 'v2');");
+  source.setCopyTableContent(true);
+  transfer(db, {"h"});
+  EXPECT_EQ(server.statements(),
+            (Strings{"Create Table [h]([id] BigInt NOT NULL, [secret] nvarchar(5) NOT NULL Default N'x', [v] "
+                     "nvarchar(5) NULL)",
+                     "INSERT INTO [h] ([id], [secret], [v])  VALUES(1, N's1', NULL)",
+                     "INSERT INTO [h] ([id], [secret], [v])  VALUES(2, N's2', N'v2')"}));
+}
+
 TEST_F(MySqlTransfer, NamesWithBackQuotesBracketsAndOtherLetters) {
   const ScratchDatabase db("names",
                            "CREATE TABLE `we``ird]` (`c]1` int NOT NULL, `Größe` varchar(5), `x``y` int,"

@@ -1,5 +1,5 @@
-// The MS SQL Server backend against a real server: run only when TABLORA_TEST_MSSQL names one
-// (tests/support/LiveMsSql.h), skipped otherwise.
+// The MS SQL Server backend against a live server: the SQL Server TABLORA_TEST_MSSQL names, else
+// the test run's Babelfish server (tests/support/LiveMsSql.h); skipped when there is neither.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,12 +7,28 @@
 #include "platform/ado/Connection.h"
 #include "platform/odbc/Backends.h"
 #include "platform/odbc/MsSqlTypes.h"
+#include "tests/support/KnownDifferences.h"
 #include "tests/support/LiveMsSql.h"
 #include "tests/support/RecordedSqlServer.h"
+
+namespace ado {
+void PrintTo(const Variant& value, std::ostream* out) {
+  *out << (value.isNull() ? std::string("Null") : value.toText());
+}
+void PrintTo(const Index& index, std::ostream* out) {
+  *out << index.Name << (index.PrimaryKey ? " primary" : "") << (index.Unique ? " unique" : "");
+}
+void PrintTo(const Key& key, std::ostream* out) {
+  *out << key.Name << " type " << key.Type << " to " << key.RelatedTable;
+}
+}  // namespace ado
 
 namespace {
 
 using testing::ElementsAre;
+using testing::StartsWith;
+namespace differs = testsupport::differs;
+using testsupport::expectedFrom;
 
 class MsSqlLiveTest : public testing::Test {
  protected:
@@ -59,11 +75,24 @@ TEST_F(MsSqlLiveTest, TheServersColumnsReachTheCatalogueAsTheTypeTableSays) {
     statement += (i ? ", [" : "[") + name + "] " + type + (system.nullable ? " null" : " not null");
   }
   ado::Connection& connection = database->connection();
+  if (server->kind == testsupport::LiveMsSqlKind::Babelfish) {
+    // differs::rowversionColumns
+    connection.Execute("exec sp_babelfish_configure 'escape_hatch_rowversion', 'ignore'");
+  }
   connection.Execute(statement + ")");
 
   ado::Catalog catalog;
   catalog.setActiveConnection(connection);
-  EXPECT_EQ(catalog.Tables().Item("Types").Columns(), expected);
+  std::vector<ado::Column> columns = catalog.Tables().Item("Types").Columns();
+  // Text columns have the database's default collation, whatever the server's is.
+  for (std::size_t i = 0; i < columns.size() && i < types.size(); ++i) {
+    const bool text = types[i].find("char") != std::string::npos || types[i].find("text") != std::string::npos;
+    if (text) {
+      EXPECT_FALSE(columns[i].Collation.empty()) << types[i];
+    }
+    columns[i].Collation.clear();
+  }
+  EXPECT_EQ(columns, expected);
 
   ado::Recordset rows = connection.Execute("select * from [Types]");
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -76,6 +105,12 @@ TEST_F(MsSqlLiveTest, SpHelpsThirdResultNamesTheIdentityColumn) {
   ado::Connection& connection = database->connection();
   connection.Execute("create table [With Identity]([id] int identity not null, [name] nvarchar(10) null)");
   connection.Execute("create table [Plain]([id] int not null)");
+  if (server->kind == testsupport::LiveMsSqlKind::Babelfish) {
+    EXPECT_EQ(testsupport::failureOf([&] { connection.Execute("sp_help [Plain]"); }).Description(),
+              "'sp_help' is not currently supported in Babelfish")
+        << differs::spHelp.behaviour;
+    return;
+  }
   const auto identityOf = [&](const std::string& table) {
     ado::Recordset help = connection.Execute("sp_help " + table);
     EXPECT_TRUE(help.NextRecordset());
@@ -117,11 +152,24 @@ TEST_F(MsSqlLiveTest, TheCatalogueAndTheColumnsRowsetShowKeysAndDefaultsAsStored
       "on delete cascade on update set null)");
   ado::Catalog catalog;
   catalog.setActiveConnection(connection);
-  EXPECT_THAT(catalog.Tables().Item("p").Indexes(),
-              ElementsAre(ado::Index{"PK_p", true, true, {{"id"}}}, ado::Index{"IX_code", false, true, {{"code"}}}));
+  const auto indexes = catalog.Tables().Item("p").Indexes();
+  ASSERT_EQ(indexes.size(), 2u);
+  EXPECT_EQ(indexes[0],
+            (ado::Index{expectedFrom<std::string>(*server, differs::lowercasedCatalogueNames, "PK_p", "pk_p"),
+                        true,
+                        true,
+                        {{"id"}}}));
+  EXPECT_THAT(indexes[1].Name,
+              StartsWith(expectedFrom<std::string>(*server, differs::internalIndexNames, "IX_code", "ix_codep")));
+  EXPECT_EQ(indexes[1], (ado::Index{indexes[1].Name, false, true, {{"code"}}}));
   EXPECT_THAT(
       catalog.Tables().Item("c").Keys(),
-      ElementsAre(ado::Key{"FK_c", ado::adKeyForeign, "p", ado::adRICascade, ado::adRISetNull, {{"pid", "id"}}}));
+      ElementsAre(ado::Key{expectedFrom<std::string>(*server, differs::lowercasedCatalogueNames, "FK_c", "fk_c"),
+                           ado::adKeyForeign,
+                           "p",
+                           ado::adRICascade,
+                           ado::adRISetNull,
+                           {{"pid", "id"}}}));
 
   const auto defaultOf = [&](const char* column) {
     ado::Recordset schema = connection.OpenSchema(
@@ -129,9 +177,13 @@ TEST_F(MsSqlLiveTest, TheCatalogueAndTheColumnsRowsetShowKeysAndDefaultsAsStored
         {ado::Variant(), ado::Variant(), ado::Variant::fromText("C"), ado::Variant::fromText(column)});
     return schema.Fields()["COLUMN_DEFAULT"].Value();
   };
-  EXPECT_EQ(defaultOf("pid"), ado::Variant::fromText("((0))"));
-  EXPECT_EQ(defaultOf("added"), ado::Variant::fromText("(getdate())"));
-  EXPECT_EQ(defaultOf("NAME"), ado::Variant::fromText("('abc')"));
+  const auto stored = [&](const char* sqlServer, const char* babelfish) {
+    return ado::Variant::fromText(
+        expectedFrom<std::string>(*server, differs::defaultDefinitions, sqlServer, babelfish));
+  };
+  EXPECT_EQ(defaultOf("pid"), stored("((0))", "0"));
+  EXPECT_EQ(defaultOf("added"), stored("(getdate())", "getdate()"));
+  EXPECT_EQ(defaultOf("NAME"), stored("('abc')", "'abc'"));
   EXPECT_TRUE(defaultOf("id").isNull());
 }
 
@@ -140,7 +192,8 @@ TEST_F(MsSqlLiveTest, AFailedLoginAndAMissingDatabaseGiveTheirNumberAtIndexOne) 
   wrong.password += "-wrong";
   const std::pair<std::string, std::int32_t> cases[] = {
       {testsupport::liveMsSqlConnectionString(wrong), 18456},
-      {testsupport::liveMsSqlConnectionString(*server, database->name() + "_missing"), 4060}};
+      {testsupport::liveMsSqlConnectionString(*server, database->name() + "_missing"),
+       expectedFrom(*server, differs::missingDatabaseAtLogin, 4060, 911)}};
   for (const auto& [text, native] : cases) {
     ado::Connection connection;
     connection.setConnectionString(text);

@@ -8,6 +8,9 @@
 
 namespace {
 
+// The collation every text column of the recorded server has unless it names another.
+const std::string defaultCollation = "SQL_Latin1_General_CP1_CI_AS";
+
 using testing::ElementsAre;
 using testing::Field;
 
@@ -80,7 +83,7 @@ TEST_F(RecordedSourceTest, ATableReadBackThroughRecordsetAndCatalogEqualsItsFixt
                           ado::Column{"price", ado::adNumeric, 9, 10, 2, ado::adColFixed | ado::adColNullable},
                           ado::Column{"added", ado::adDBTimeStamp, 8, 23, 3, ado::adColFixed | ado::adColNullable},
                           ado::Column{"ref", ado::adGUID, 16, 0, 0, ado::adColFixed | ado::adColNullable},
-                          ado::Column{"note", ado::adLongVarChar, 2147483647, 0, 0, ado::adColNullable}));
+                          ado::Column{"note", ado::adLongVarChar, 2147483647, 0, 0, ado::adColNullable, defaultCollation}));
   EXPECT_THAT(lines.Indexes(),
               ElementsAre(ado::Index{"PK_Lines", true, true, {{"line"}}}, ado::Index{"IX_ref", false, true, {{"ref"}}},
                           ado::Index{"IX_price", false, false, {{"price"}}}));
@@ -305,7 +308,7 @@ TEST_F(RecordedDestinationTest, DefinitionsAreRefusedWithTheServersNumbers) {
   catalog.setActiveConnection(connection);
   EXPECT_THAT(catalog.Tables().Item("t").Columns(),
               ElementsAre(ado::Column{"id", ado::adBigInt, 8, 19, 0, ado::adColFixed},
-                          ado::Column{"name", ado::adVarChar, 50, 0, 0, ado::adColNullable}));
+                          ado::Column{"name", ado::adVarChar, 50, 0, 0, ado::adColNullable, defaultCollation}));
   EXPECT_EQ(server.table("Shop", "t").columns.at(1).defaultText, "('it''s')");
   EXPECT_TRUE(server.hasDatabase("Shop"));
   EXPECT_EQ(server.log().size(), 8u);

@@ -169,7 +169,7 @@ TEST_F(OdbcCoreTest, AConnectionWhoseSnapshotCannotBeEndedIsNotGivenBack) {
   const std::string scanned = row[0].toText();
   id.reset();
 
-  auto scan = odbc::scanMySqlTable(pool, "t");
+  auto scan = odbc::scanMySqlTable(pool, {"t", {}});
   ASSERT_NE(scan, nullptr);
   ASSERT_TRUE(scan->fetch(row));
   // The scan's connection goes away under it, so its COMMIT fails.

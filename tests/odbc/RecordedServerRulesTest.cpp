@@ -130,7 +130,7 @@ TEST_F(RecordedServerRulesTest, ACaseSensitiveCollationTellsKeysOfAnotherCaseApa
   ASSERT_EQ(run("Create Table [k]([cs] nvarchar(10) COLLATE Latin1_General_100_CS_AS NOT NULL, "
                 "[bin] varchar(10) COLLATE Latin1_General_100_BIN2 NULL, [ci] nvarchar(10) NULL)"),
             0);
-  EXPECT_THAT(server.table("Shop", "k").columns.at(0).collation, "Latin1_General_100_CS_AS");
+  EXPECT_THAT(server.table("Shop", "k").columns.at(0).system.collation, "Latin1_General_100_CS_AS");
   ASSERT_EQ(run("alter table [k] add primary key ([cs]);create unique index [ub] on [k] ([bin]);"
                 "create unique index [uc] on [k] ([ci])"),
             0);

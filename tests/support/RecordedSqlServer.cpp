@@ -80,6 +80,26 @@ TableBuilder& TableBuilder::column(std::string name, std::string_view type, std:
   return *this;
 }
 
+bool RecordedColumn::isCharacter() const {
+  const std::string& type = system.typeName;
+  return type.find("char") != std::string::npos || type == "text" || type == "ntext";
+}
+
+std::string RecordedColumn::reportedCollation() const {
+  if (!isCharacter()) return {};
+  return system.collation.empty() ? "SQL_Latin1_General_CP1_CI_AS" : system.collation;
+}
+
+TableBuilder& TableBuilder::hidden() {
+  target().columns.back().hidden = true;
+  return *this;
+}
+
+TableBuilder& TableBuilder::collate(std::string collation) {
+  target().columns.back().system.collation = std::move(collation);
+  return *this;
+}
+
 TableBuilder& TableBuilder::primaryKey(std::string name, std::vector<std::string> columns) {
   for (const std::string& column : columns) {
     const RecordedColumn* found = target().findColumn(column);
@@ -136,8 +156,12 @@ TableBuilder& TableBuilder::row(std::vector<Cell> values) {
     if (row.back().isNull() && !column.system.nullable) {
       throw std::invalid_argument("column " + column.name() + " of " + table_ + " is NOT NULL");
     }
-    if (column.identity && row.back().toInt64() >= table.nextIdentity) {
-      table.nextIdentity = row.back().toInt64() + column.identityIncrement;
+    // The counter follows what it can: a decimal identity may hold values beyond 64 bits.
+    std::int64_t next = 0;
+    if (column.identity && !row.back().isNull() && row.back().toText().size() < 19 &&
+        !__builtin_add_overflow(row.back().toInt64(), column.identityIncrement, &next) &&
+        row.back().toInt64() >= table.nextIdentity) {
+      table.nextIdentity = next;
     }
   }
   table.rows.push_back(std::move(row));

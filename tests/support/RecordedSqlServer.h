@@ -87,8 +87,11 @@ struct RecordedColumn {
   std::int64_t identitySeed = 1;
   std::int64_t identityIncrement = 1;
   std::optional<std::string> defaultText;  // as the server stores it: "((0))", "(getdate())", "('abc')"
-  std::string collation;                   // a COLLATE clause's name; "" for the database's default
+  bool hidden = false;                     // a HIDDEN period column: left out of select *
   const std::string& name() const noexcept { return system.name; }
+  bool isCharacter() const;
+  // As the server reports it: the column's own, else the database's default for a text column.
+  std::string reportedCollation() const;
 };
 
 struct RecordedIndex {
@@ -192,6 +195,12 @@ class TableBuilder {
   // "int identity", "int identity(100,5)", with "not null" or "null" after it (nullable unless
   // said). `storedDefault` is the default exactly as the server keeps it, "((0))" for example.
   TableBuilder& column(std::string name, std::string_view type, std::string storedDefault = {});
+  // The column made last is a HIDDEN period column (GENERATED ALWAYS AS ROW START/END HIDDEN):
+  // listed in the catalogue, left out of select *.
+  TableBuilder& hidden();
+  // The column made last has this collation (COLLATE Latin1_General_CS_AS) in place of the
+  // database's default.
+  TableBuilder& collate(std::string collation);
   TableBuilder& primaryKey(std::string name, std::vector<std::string> columns);  // columns NOT NULL
   TableBuilder& uniqueConstraint(std::string name, std::vector<std::string> columns);
   TableBuilder& uniqueIndex(std::string name, std::vector<std::string> columns);

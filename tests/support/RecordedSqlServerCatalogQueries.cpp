@@ -136,11 +136,6 @@ ado::Variant number(std::int64_t value) {
   return ado::Variant::fromInt(value);
 }
 
-bool isCharacter(const RecordedColumn& column) {
-  const std::string& type = column.system.typeName;
-  return type.find("char") != std::string::npos || type == "text" || type == "ntext";
-}
-
 int indexType(const RecordedIndex& index) {
   return index.primaryKey ? 1 : 2;  // clustered, nonclustered
 }
@@ -183,13 +178,13 @@ const std::map<std::string, Expression>& expressions() {
          {"bit", [](const Context& r) { return ado::Variant::fromBool(columnOf(r).system.nullable); }}},
         {"c.is_identity", {"bit", [](const Context& r) { return ado::Variant::fromBool(columnOf(r).identity); }}},
         {"c.is_computed", {"bit", [](const Context&) { return ado::Variant::fromBool(false); }}},
-        {"c.is_hidden", {"bit", [](const Context&) { return ado::Variant::fromBool(false); }}},
+        {"c.is_hidden", {"bit", [](const Context& r) { return ado::Variant::fromBool(columnOf(r).hidden); }}},
         {"c.collation_name",
          {"nvarchar(128)",
           [](const Context& r) {
             const RecordedColumn& column = columnOf(r);
-            if (!isCharacter(column)) return ado::Variant::null();
-            return text(column.collation.empty() ? "SQL_Latin1_General_CP1_CI_AS" : column.collation);
+            if (!column.isCharacter()) return ado::Variant::null();
+            return text(column.reportedCollation());
           }}},
         {"object_definition(c.default_object_id)",
          {"nvarchar(max)",

@@ -91,7 +91,7 @@ RecordedColumn makeColumn(const ColumnDefinition& definition, int position, std:
   column.identity = definition.identity;
   column.identitySeed = definition.identitySeed;
   column.identityIncrement = definition.identityIncrement;
-  column.collation = definition.collation;
+  column.system.collation = definition.collation;
   if (definition.identity && !isIdentityType(column.system)) {
     throw serverError(2749, "Identity column '" + definition.name +
                                 "' must be of data type int, bigint, smallint, tinyint, or decimal or numeric with a "

@@ -390,15 +390,16 @@ class Parser {
       expectWord("from");
       return SelectAll{qualifiedName(), {}};
     }
-    if (!acceptWord("count")) {
-      SelectAll result;
+    if (!(peek().kind == Token::Kind::Word && sameName(peek().text, "count") && position_ + 1 < tokens_.size() &&
+          tokens_[position_ + 1].text == "(")) {
+      std::vector<std::string> columns;
       do {
-        result.columns.push_back(name());
+        columns.push_back(name());
       } while (acceptSymbol(","));
       expectWord("from");
-      result.table = qualifiedName();
-      return result;
+      return SelectAll{qualifiedName(), std::move(columns)};
     }
+    expectWord("count");
     expectSymbol("(");
     expectSymbol("*");
     expectSymbol(")");

@@ -46,7 +46,7 @@ std::string keyOf(const RecordedTable& table, const std::vector<std::string>& co
   std::string key;
   for (const std::string& column : columns) {
     const std::size_t at = position(table, column);
-    key += comparisonKey(row[at], table.columns[at].collation) + '\0';
+    key += comparisonKey(row[at], table.columns[at].system.collation) + '\0';
   }
   return key;
 }
@@ -260,21 +260,22 @@ std::vector<ResultSet> Executor::execute(const SelectAll& statement) {
   const RecordedTable* table = findTable(statement.table);
   if (table == nullptr) throw serverError(208, "Invalid object name '" + statement.table + "'.", "42S02");
   ResultSet result;
-  if (statement.columns.empty()) {
-    for (const RecordedColumn& column : table->columns) result.columns.push_back(column.system);
-    result.rows = table->rows;
-    return {result};
-  }
+  // select * leaves out hidden columns; a column list names any column, in its own order.
   std::vector<std::size_t> positions;
-  for (const std::string& name : statement.columns) {
-    const RecordedColumn* column = table->findColumn(name);
-    if (column == nullptr) throw serverError(207, "Invalid column name '" + name + "'.", "42S22");
-    positions.push_back(static_cast<std::size_t>(column - table->columns.data()));
-    result.columns.push_back(column->system);
+  if (statement.columns.empty()) {
+    for (std::size_t i = 0; i < table->columns.size(); ++i)
+      if (!table->columns[i].hidden) positions.push_back(i);
   }
+  for (const std::string& name : statement.columns) {
+    const auto found = std::find_if(table->columns.begin(), table->columns.end(),
+                                    [&](const RecordedColumn& c) { return sameName(c.name(), name); });
+    if (found == table->columns.end()) throw serverError(207, "Invalid column name '" + name + "'.", "42S22");
+    positions.push_back(static_cast<std::size_t>(found - table->columns.begin()));
+  }
+  for (const std::size_t i : positions) result.columns.push_back(table->columns[i].system);
   for (const auto& row : table->rows) {
     std::vector<ado::Variant> values;
-    for (const std::size_t position : positions) values.push_back(row[position]);
+    for (const std::size_t i : positions) values.push_back(row[i]);
     result.rows.push_back(std::move(values));
   }
   return {result};

@@ -237,7 +237,10 @@ const RecordedTable* Catalog::find(const std::string& table) {
 
 std::vector<ado::Column> Catalog::columns(const std::string& table) {
   std::vector<ado::Column> result;
-  for (const RecordedColumn& column : find(table)->columns) result.push_back(odbc::msSqlCatalogColumn(column.system));
+  for (const RecordedColumn& column : find(table)->columns) {
+    result.push_back(odbc::msSqlCatalogColumn(column.system));
+    result.back().Collation = column.reportedCollation();
+  }
   return result;
 }
 

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "platform/ado/Error.h"
 #include "platform/system/Scheduler.h"
@@ -49,7 +48,7 @@ sys::TaskDefinition nightly(const QString& folder = QStringLiteral("/home/ann/.l
 
 const QString NightlyEntry = QStringLiteral(
     "5 23 * * * cd '/home/ann/.local/share/Tablora' && export TABLORA_HOME='/home/ann/.local/share/Tablora' && "
-    "exec flock -n -- 'nightly.lock' '/usr/bin/tablora' 'nightly.dcs'");
+    "exec '/usr/bin/tablora' 'nightly.dcs'");
 
 TEST(SchedulerTest, QuotesEveryWordSoThatShReadsItBackAndCronSeesNoPercentSign) {
   const QStringList words = {
@@ -234,8 +233,7 @@ class ScheduledRunTest : public ::testing::Test {
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write(
         "#!/bin/sh\n"
-        "{ pwd; printf '%s\\n' \"$@\"; echo \"$TABLORA_HOME\"; } >> runs\n"
-        "while [ -e hold ]; do sleep 0.05; done\n");
+        "{ pwd; printf '%s\\n' \"$@\"; echo \"$TABLORA_HOME\"; } >> runs\n");
     script.close();
     ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   }
@@ -282,32 +280,6 @@ TEST_F(ScheduledRunTest, ATaskNameBeginningWithADashRunsAsWell) {
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     EXPECT_EQ(runs(), (folder + "\n" + name + ".dcs\nsecond word\n" + folder + "\n").toUtf8());
   }
-}
-
-TEST_F(ScheduledRunTest, ARunThatFindsTheLastOneStillGoingDoesNotStart) {
-  QFile hold(QDir(folder).filePath("hold"));
-  ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
-  hold.close();
-  QProcess first;
-  startRun(first);
-  for (int i = 0; i < 200 && runs().isEmpty(); ++i) QThread::msleep(25);
-  ASSERT_FALSE(runs().isEmpty()) << "the first run did not start";
-
-  QProcess second;
-  startRun(second);
-  ASSERT_TRUE(second.waitForFinished(10'000));
-  EXPECT_NE(second.exitCode(), 0);
-  EXPECT_EQ(runs().count('\n'), 4);  // the first run's four lines only
-
-  hold.remove();
-  ASSERT_TRUE(first.waitForFinished(10'000));
-  EXPECT_EQ(first.exitCode(), 0);
-  // Once it has ended, the next run starts.
-  QProcess third;
-  startRun(third);
-  ASSERT_TRUE(third.waitForFinished(10'000));
-  EXPECT_EQ(third.exitCode(), 0);
-  EXPECT_EQ(runs().count('\n'), 8);
 }
 
 }  // namespace

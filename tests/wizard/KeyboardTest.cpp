@@ -104,6 +104,49 @@ TEST_F(KeyboardTest, AFailedConnectLeavesTheFocusWhereItWas) {
   }
 }
 
+// Disconnect disables itself and then the database list, the next stops of the Tab order.
+TEST_F(KeyboardTest, DisconnectHandsTheFocusToConnect) {
+  for (const int number : {1, 2, 3, 4}) {
+    SCOPED_TRACE("page " + std::to_string(number));
+    showLoaded();
+    const auto direction = number <= 2 ? DirectionMsSqlToMySql : DirectionMySqlToMsSql;
+    const bool source = number == 1 || number == 3;
+    reach(direction, source ? number : number - 1);
+    connectSource();
+    if (!source) {
+      next();
+      connectDestination();
+    }
+    ASSERT_EQ(pageOnView(), number);
+    const wizard::ConnectionPage page = source ? wizard->sourcePage(direction) : wizard->destinationPage(direction);
+    page.disconnect->setFocus();
+    QTest::keyClick(page.disconnect, Qt::Key_Space);
+    ASSERT_TRUE(enabled(page.connect));
+    EXPECT_EQ(focused(), page.connect);
+    wizard.reset();
+  }
+}
+
+// A transfer disables its button and everything but Cancel: Enter pressed once too often on the
+// boxes it shows must not land on Cancel.
+TEST_F(KeyboardTest, ATransferKeepsTheFocusOffCancel) {
+  showLoaded();
+  reach(DirectionMsSqlToMySql, 6);
+  QWidget* during = nullptr;
+  script.transfer = [&](engine::DatabaseObject&, engine::IDatabase&, const engine::NameList&) {
+    src().events().ConversionStarted(1, false);
+    during = focused();
+    src().events().TableConversionStarted("orders");
+    src().events().TableConversionSuccessed("orders");
+    src().events().ConversionEnded();
+  };
+  wizard->cmdTransferTables->setFocus();
+  QTest::keyClick(wizard->cmdTransferTables, Qt::Key_Return);
+  EXPECT_EQ(during, wizard->lstSelectedTables);
+  EXPECT_EQ(focused(), wizard->lstSelectedTables);
+  EXPECT_EQ(presenter.prompts().size(), 1) << "the summary only";
+}
+
 TEST_F(KeyboardTest, EnterPressesTheFocusedButton) {
   showLoaded();
   wizard->cmdNav[3]->setFocus();

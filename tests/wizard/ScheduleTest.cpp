@@ -9,7 +9,6 @@
 #include "tests/support/RecordedCrontab.h"
 #include "tests/wizard/WizardFixture.h"
 #include "wizard/PendingSettingsFile.h"
-#include "wizard/TaskSettingsDialog.h"
 #include "wizard/frmSchedule.h"
 
 namespace wizardtest {
@@ -54,9 +53,7 @@ class ScheduleTest : public WizardTest {
 
   QString entry(const QString& name) const {
     const QString folder = home.path();
-    return QStringLiteral(
-               "5 23 * * * cd '%1' && export TABLORA_HOME='%1' && exec flock -n -- '%2.lock' "
-               "'/opt/tablora/bin/tablora' '%2.dcs'")
+    return QStringLiteral("5 23 * * * cd '%1' && export TABLORA_HOME='%1' && exec '/opt/tablora/bin/tablora' '%2.dcs'")
         .arg(folder, name);
   }
 
@@ -298,36 +295,6 @@ TEST(PendingSettingsFileTest, TakesItsNameOnlyWhenPutInPlaceAndNeverReplacesAFil
   placed.putInPlace();
   EXPECT_EQ(contentsOf(folder.filePath("b.dcs")), "new\r\n");
   EXPECT_EQ(entries(), (QStringList{"a.dcs", "b.dcs"}));
-}
-
-}  // namespace
-}  // namespace wizardtest
-
-namespace wizardtest {
-namespace {
-
-// Pictures of the dialog and of a saved task's settings, for looking at them: written only when
-// TABLORA_SCREENSHOT_DIR names a folder (run under Xvfb with QT_QPA_PLATFORM=xcb for the real look).
-TEST_F(ScheduleTest, Screenshots) {
-  const QString folder = qEnvironmentVariable("TABLORA_SCREENSHOT_DIR");
-  if (folder.isEmpty()) GTEST_SKIP() << "TABLORA_SCREENSHOT_DIR is not set";
-  frmSchedule& dialog = open();
-  dialog.txtTaskName->setText("nightly");
-  dialog.txtLogFile->setText("/home/ann/logs/nightly.txt");
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath("schedule-dialog.png")));
-
-  sys::TaskDefinition task;
-  task.name = "nightly";
-  task.program = "/opt/tablora/bin/tablora";
-  task.arguments = {"nightly.dcs"};
-  task.workingFolder = "/home/ann/.local/share/Tablora";
-  task.environment = {{"TABLORA_HOME", task.workingFolder}};
-  task.start = QDateTime(QDate(2024, 5, 17), QTime(23, 5, 41));
-  wizard::TaskSettingsDialog settings(task, &dialog);
-  settings.show();
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(settings.grab().save(QDir(folder).filePath("schedule-task-settings.png")));
 }
 
 }  // namespace
