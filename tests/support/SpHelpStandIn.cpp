@@ -248,6 +248,13 @@ struct SpHelpStandIn::Listener {
     link.catalogue.reset();
   }
 
+  static TdsWriter failure(const std::string& message) {
+    TdsWriter reply;
+    recorded::writeMessage(reply, 50000, 16, message);
+    recorded::writeDone(reply, recorded::doneError);
+    return reply;
+  }
+
   TdsWriter help(Link& link, const std::string& object) {
     TdsWriter reply;
     const std::string database = link.database.empty() ? "master" : link.database;
