@@ -23,7 +23,8 @@ function(tablora_library name)
 endfunction()
 
 # One test executable per *Test.cpp file of a tests/ folder, each test case run by CTest on its own.
-# Every test needs the private MariaDB server of the run (started once by the fixture) and runs offscreen.
+# Every test needs the private servers of the run (started once by the fixture "servers",
+# tests/CMakeLists.txt) and runs offscreen.
 function(tablora_tests)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
@@ -39,8 +40,9 @@ function(tablora_tests)
     gtest_discover_tests(${target}
       TEST_PREFIX "${folder}."
       DISCOVERY_TIMEOUT 60
-      PROPERTIES FIXTURES_REQUIRED mariadb
+      PROPERTIES FIXTURES_REQUIRED servers
                  TIMEOUT 300
-                 ENVIRONMENT "TABLORA_TEST_MARIADB=${TABLORA_MARIADB_INFO};QT_QPA_PLATFORM=offscreen;TABLORA_HOME=${CMAKE_BINARY_DIR}/test-home")
+                 ENVIRONMENT "TABLORA_TEST_MARIADB=${TABLORA_MARIADB_INFO};QT_QPA_PLATFORM=offscreen;TABLORA_HOME=${CMAKE_BINARY_DIR}/test-home"
+                 ${TABLORA_BABELFISH_ENVIRONMENT})
   endforeach()
 endfunction()

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "dialogs/ProgramMsgBox.h"
+#include "platform/system/Printable.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Program.h"
 
@@ -29,7 +30,7 @@ bool opensNoBox() {
 }
 
 void report(const QString& prompt, const QString& title) {
-  QTextStream(stderr) << title << ": " << prompt << Qt::endl;
+  QTextStream(stderr) << sys::printable(title) << ": " << sys::printable(prompt) << Qt::endl;
   ui::Program::instance().writeLog(prompt + " - " + title);
 }
 

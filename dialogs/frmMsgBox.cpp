@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -233,6 +234,18 @@ void frmMsgBox::hideEvent(QHideEvent* event) {
 void frmMsgBox::closeEvent(QCloseEvent* event) {
   closedByImage_ = true;
   event->accept();
+}
+
+// Escape answers a question "No", as the close image does, and dismisses a notice as "OK" does.
+void frmMsgBox::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Escape) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  if (kind_ == ui::MessageKind::Question)
+    cmdNo_Click();
+  else
+    cmdOK_Click();
 }
 
 bool frmMsgBox::eventFilter(QObject* watched, QEvent* event) {

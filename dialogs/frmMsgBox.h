@@ -51,6 +51,7 @@ class frmMsgBox final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

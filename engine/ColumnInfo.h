@@ -8,6 +8,7 @@ namespace engine {
 struct ColumnInfo {
   std::string DefaultValue;  // the default literal of the column definition, "" when none
   bool IsNullable = false;
+  bool GuidAsText = false;  // a GUID column made CHAR(38) for a key: its values go as their braced text
 };
 // Entry i is the column at position i of the table being converted (one entry more than columns).
 using ColumnInfoList = std::vector<ColumnInfo>;

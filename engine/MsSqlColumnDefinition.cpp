@@ -25,13 +25,13 @@ std::optional<StoredDefault> storedDefault(ado::Connection& connection, const st
 
 }  // namespace
 
-std::string GetColumnType(ado::Connection& SourceConnection, Host& host, const ado::Column& col,
-                          const std::string& tabName, const std::string& strIdentityColumn,
-                          ColumnInfoList& ColumnInfoList, std::size_t colIdx) {
+ColumnDefinition GetColumnType(ado::Connection& SourceConnection, Host& host, const ado::Column& col,
+                               const std::string& tabName, const ColumnRole& role, ColumnInfoList& ColumnInfoList,
+                               std::size_t colIdx) {
   const auto stored = storedDefault(SourceConnection, tabName, col.Name);
   host.DoEvents();
   if (colIdx >= ColumnInfoList.size()) throw ado::Error(9, "Tablora", "Subscript out of range");
-  return columnDefinition(col, strIdentityColumn, stored, ColumnInfoList[colIdx]);
+  return columnDefinition(col, role, stored, ColumnInfoList[colIdx]);
 }
 
 }  // namespace engine::mssql

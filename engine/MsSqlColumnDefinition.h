@@ -6,6 +6,7 @@
 
 #include "engine/ColumnInfo.h"
 #include "engine/Host.h"
+#include "engine/MsSqlColumnType.h"
 #include "platform/ado/Catalog.h"
 #include "platform/ado/Connection.h"
 
@@ -13,8 +14,8 @@ namespace engine::mssql {
 
 // The definition that follows the column's back-quoted name in the CREATE TABLE statement; fills
 // entry colIdx of ColumnInfoList. Lets pending window messages run once. Failures are thrown.
-std::string GetColumnType(ado::Connection& SourceConnection, Host& host, const ado::Column& col,
-                          const std::string& tabName, const std::string& strIdentityColumn,
-                          ColumnInfoList& ColumnInfoList, std::size_t colIdx);
+ColumnDefinition GetColumnType(ado::Connection& SourceConnection, Host& host, const ado::Column& col,
+                               const std::string& tabName, const ColumnRole& role, ColumnInfoList& ColumnInfoList,
+                               std::size_t colIdx);
 
 }  // namespace engine::mssql

@@ -22,14 +22,29 @@ std::string nameList(const Columns& columns, bool replaceSpaces, NameOf nameOf) 
 
 }  // namespace
 
+bool identityIsPrimaryKey(const std::vector<ado::Index>& indexes, std::string_view strIdentityColumn) {
+  for (const ado::Index& index : indexes)
+    if (index.PrimaryKey)
+      return !strIdentityColumn.empty() && index.Columns.size() == 1 && index.Columns.front().Name == strIdentityColumn;
+  return false;
+}
+
+std::set<std::string> keyedColumns(const std::vector<ado::Index>& indexes, const std::vector<ado::Key>& keys) {
+  std::set<std::string> names;
+  for (const ado::Index& index : indexes)
+    for (const ado::IndexColumn& column : index.Columns) names.insert(column.Name);
+  for (const ado::Key& key : keys)
+    for (const ado::KeyColumn& column : key.Columns) names.insert(column.Name);
+  return names;
+}
+
 std::optional<std::string> indexStatement(const ado::Index& index, std::string_view t,
                                           std::string_view strIdentityColumn, bool replaceSpaces) {
   const std::string columns =
       nameList(index.Columns, replaceSpaces, [](const ado::IndexColumn& c) -> const std::string& { return c.Name; });
   const std::string x = mySqlName(blanksReplaced(index.Name, replaceSpaces));
   if (index.PrimaryKey) {
-    if (!strIdentityColumn.empty() && !index.Columns.empty() && index.Columns.front().Name == strIdentityColumn)
-      return std::nullopt;
+    if (identityIsPrimaryKey({index}, strIdentityColumn)) return std::nullopt;
     return "ALTER TABLE " + mySqlName(t) + " add constraint " + x + " Primary key(" + columns + ")";
   }
   return std::string(index.Unique ? "Create unique index " : "Create index ") + x + " on " + mySqlName(t) + "(" +

@@ -3,6 +3,7 @@
 // refused foreign key.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,15 @@
 
 namespace engine::mssql {
 
+// Is the table's primary key the identity column alone? Only then does the identity column's
+// definition declare the primary key.
+bool identityIsPrimaryKey(const std::vector<ado::Index>& indexes, std::string_view strIdentityColumn);
+
+// The catalogue names of the columns that take part in an index or a foreign key of the table.
+std::set<std::string> keyedColumns(const std::vector<ado::Index>& indexes, const std::vector<ado::Key>& keys);
+
 // The statement for one index of the table whose destination name is `t`; nullopt for a primary
-// key whose first column is the identity column (its definition declares the key already).
+// key that is the identity column alone (its definition declares the key already).
 std::optional<std::string> indexStatement(const ado::Index& index, std::string_view t,
                                           std::string_view strIdentityColumn, bool replaceSpaces);
 

@@ -54,8 +54,7 @@ class RowCopy {
  private:
   void open() {
     SourceRecordset.setCursorLocation(ado::adUseClient);
-    SourceRecordset.Open("select * from " + msSqlName(tabSrc_.Name()), conSrc_, ado::adOpenKeyset,
-                         ado::adLockOptimistic, ado::adCmdUnspecified);
+    SourceRecordset.Open(selectStatement(), conSrc_, ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdUnspecified);
     fieldCount_ = SourceRecordset.Fields().Count();
     std::int64_t rows = 0;
     {
@@ -68,6 +67,15 @@ class RowCopy {
     DestinationRecordset.Open(mySqlName(DestTableName), conDest_, ado::adOpenKeyset, ado::adLockOptimistic,
                               ado::adCmdTable);
     HasBinaryColumn = false;
+  }
+
+  // Every column by name, in the order of the catalogue that made the destination table: select *
+  // leaves out hidden period columns, and the values would no longer meet their columns.
+  std::string selectStatement() const {
+    std::string columns;
+    for (const ado::Column& column : tabSrc_.Columns())
+      columns += (columns.empty() ? "" : ",") + msSqlName(column.Name);
+    return "select " + columns + " from " + msSqlName(tabSrc_.Name());
   }
 
   // One source row into the destination; false when the copy of the table ends.

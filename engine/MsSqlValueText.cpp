@@ -38,6 +38,7 @@ ado::Variant DataValue(const ado::Variant& value, ado::DataTypeEnum type, const 
     case ado::adBoolean:
       return ado::Variant::fromInt(value.toBool() ? 1 : 0);
     case ado::adGUID:
+      if (column.GuidAsText) return value;
       return ado::Variant::fromText(HexCodeGUID(value.toText()));
     case ado::adVariant: {
       // sql_variant goes into a LONGBLOB: bytes as they are, anything else as the bytes of its text

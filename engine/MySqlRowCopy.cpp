@@ -57,8 +57,13 @@ void MySqlDatabase::CopyTableContent(const ado::Table& tabSrc, ado::Connection& 
   const std::string destName = msSqlName(blanksReplaced(tabSrc.Name(), replace));
   const std::optional<ado::Error> failure = trapped([&] {
     const std::string source = mySqlName(tabSrc.Name());
+    // The columns named, in the order the table was created: "select *" leaves out the columns the
+    // server hides (INVISIBLE), and every later value would land in the wrong column.
+    std::string named;
+    for (const ado::Column& column : tabSrc.Columns()) named += (named.empty() ? "" : ", ") + mySqlName(column.Name);
     ado::Recordset rows;
-    rows.Open("select * from " + source, conSrc, ado::adOpenStatic, ado::adLockOptimistic, ado::adCmdUnspecified);
+    rows.Open("select " + named + " from " + source, conSrc, ado::adOpenStatic, ado::adLockOptimistic,
+              ado::adCmdUnspecified);
     events().TableContentTransferStarted(tabSrc.Name(), rowCount(conSrc, source));
 
     ado::FieldList& fields = rows.Fields();

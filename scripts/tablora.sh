@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Tablora needs (Debian packages), builds it, and starts it or runs every test.
 #   scripts/tablora.sh start   install, build, start Tablora
-#   scripts/tablora.sh test    install, build, run every test
+#   scripts/tablora.sh test    install, build, run every test; then again in a build with sanitizers
 # Both can be run again without harm.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,11 +10,11 @@ build=${TABLORA_BUILD_DIR:-$here/build}
 packages=(
   build-essential cmake pkg-config git
   qt6-base-dev libqt6opengl6-dev
-  unixodbc unixodbc-dev tdsodbc odbc-mariadb
+  unixodbc unixodbc-dev tdsodbc freetds-bin odbc-mariadb
   mariadb-server mariadb-client
   libchm-dev fp-utils fonts-liberation
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  cron
+  cron locales
 )
 
 install_packages() {
@@ -29,22 +29,32 @@ install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# build_tablora FOLDER CMAKE-OPTIONS...
 build_tablora() {
-  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-  cmake --build "$build" -j "$(nproc)"
+  local folder=$1
+  shift
+  cmake -S "$here" -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build "$folder" -j "$(nproc)"
+}
+
+run_tests() {
+  (cd "$1" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
 }
 
 case "${1:-}" in
   start)
     install_packages
-    build_tablora -DTABLORA_BUILD_TESTS=OFF
+    build_tablora "$build" -DTABLORA_BUILD_TESTS=OFF
     exec "$build/bin/tablora"
     ;;
   test)
     install_packages
-    build_tablora -DTABLORA_BUILD_TESTS=ON
-    cd "$build"
-    ctest --output-on-failure -j "$(nproc)" --timeout 600
+    build_tablora "$build" -DTABLORA_BUILD_TESTS=ON -DTABLORA_WERROR=ON
+    run_tests "$build"
+    # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer, in a folder of their
+    # own. Without -Werror: GCC warns wrongly about array bounds in Qt's headers in such a build.
+    build_tablora "${TABLORA_SANITIZE_BUILD_DIR:-$build-sanitize}" -DTABLORA_BUILD_TESTS=ON -DTABLORA_SANITIZE=ON
+    run_tests "${TABLORA_SANITIZE_BUILD_DIR:-$build-sanitize}"
     ;;
   *)
     echo "usage: $0 start|test" >&2

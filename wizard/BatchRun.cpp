@@ -5,7 +5,10 @@
 
 #include "platform/ado/Error.h"
 #include "platform/system/Folders.h"
+#include "platform/system/Printable.h"
+#include "platform/system/RunLock.h"
 #include "platform/ui/Program.h"
+#include "wizard/SettingsLines.h"
 #include "wizard/WizardHost.h"
 #include "wizard/frmWizard.h"
 
@@ -14,7 +17,7 @@ namespace wizard {
 namespace {
 
 void tell(const QString& text) {
-  QTextStream(stderr) << "Tablora: " << text << Qt::endl;
+  QTextStream(stderr) << "Tablora: " << sys::printable(text) << Qt::endl;
 }
 
 // Why a finished run does not count as a success; nothing when it does.
@@ -24,6 +27,38 @@ std::optional<QString> shortfallOf(const TransferOutcome& outcome) {
   return QStringLiteral("ended with %1 failed table(s) and %2 reported error(s)")
       .arg(outcome.failedTables)
       .arg(outcome.errorsReported);
+}
+
+// A run that finds the previous run of its settings file still going does not start: it says so
+// on standard error and, when the file names a log that can be opened, there as well.
+int tellStillGoing(sys::TextFile& settings, const QString& path) {
+  const QString line = "Conversion not started: the previous run of \"" + path + "\" is still going.";
+  tell(line);
+  try {
+    const SettingsLines lines = readSettingsLines(settings);
+    std::optional<sys::TextFile> log = sys::TextFile::openForAppending(readLogPath(lines[18]), true);
+    appendToLog(log, line);
+  } catch (const ado::Error& error) {
+    tell("the log cannot be written: " + QString::fromStdString(error.Description()));
+  }
+  return 1;
+}
+
+// The run's status, from how the transfer went and whether its log took every line.
+int statusOf(const frmWizard& wizard, const QString& path) {
+  ui::Program& program = ui::Program::instance();
+  int status = 0;
+  if (program.isEnding()) {
+    status = program.exitCode();
+  } else if (const auto shortfall = shortfallOf(wizard.transferOutcome)) {
+    tell("the conversion of \"" + path + "\" " + *shortfall + "; its log tells more.");
+    status = 1;
+  }
+  if (wizard.tsLog && wizard.tsLog->writeFailed()) {
+    tell("the conversion of \"" + path + "\" is not whole: its log did not take every line.");
+    if (status == 0) status = 1;
+  }
+  return status;
 }
 
 }  // namespace
@@ -44,20 +79,19 @@ int RunBatch(frmWizard& wizard, const QString& settingsName) {
   const QString path = QDir(folder).absoluteFilePath(settingsName);
   try {
     sys::TextFile settings = sys::TextFile::openForReading(path);
+    // Held until the run returns: a run by hand and a scheduled run of one file never overlap.
+    const std::optional<sys::RunLock> lock = sys::RunLock::tryTake(path);
+    if (!lock) return tellStillGoing(settings, path);
     wizard.RunSettingsFile(settings);
   } catch (const ado::Error& error) {
     tell("the conversion settings file \"" + path + "\" cannot be opened: " +
          QString::fromStdString(error.Description()) + " (error " + QString::number(error.Number()) + ")");
     return 1;
   } catch (const ui::ProgramEnd& end) {
-    return end.exitCode;
+    const int status = statusOf(wizard, path);
+    return status != 0 ? status : end.exitCode;
   }
-  if (program.isEnding()) return program.exitCode();
-  if (const auto shortfall = shortfallOf(wizard.transferOutcome)) {
-    tell("the conversion of \"" + path + "\" " + *shortfall + "; its log tells more.");
-    return 1;
-  }
-  return 0;
+  return statusOf(wizard, path);
 }
 
 }  // namespace wizard

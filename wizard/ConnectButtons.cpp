@@ -11,6 +11,7 @@
 #include "platform/ado/Error.h"
 #include "platform/ui/KivButtons_H.h"
 #include "platform/ui/Program.h"
+#include "wizard/Navigation.h"
 #include "wizard/PortNumber.h"
 #include "wizard/frmWait.h"
 #include "wizard/frmWizard.h"
@@ -81,9 +82,20 @@ class ServerCall {
   QPointer<QWidget> focus_;
 };
 
+// After a page has connected: the focus stays where it was, unless the page has just disabled
+// that control (the Connect button, say), when it goes on to `next`, the control the user needs
+// next. Left to itself it would move to the next control in the Tab order, Cancel.
+void keepFocus(const QPointer<QWidget>& was, QWidget* next) {
+  if (was && was->isEnabled())
+    was->setFocus();
+  else
+    next->setFocus();
+}
+
 // The server's databases fill the page's list; a page whose server gives none stays as it was.
 void listDatabases(frmWizard& wizard, const ConnectionPage& page, engine::IDatabase& db, const ConnectRules& rules,
                    const DestinationPage* destination) {
+  const QPointer<QWidget> focus = wizard.focusWidget();
   std::optional<engine::NameList> names;
   {
     const ServerCall call(wizard);
@@ -104,6 +116,8 @@ void listDatabases(frmWizard& wizard, const ConnectionPage& page, engine::IDatab
   }
   page.connect->setEnabled(false);
   page.disconnect->setEnabled(true);
+  // The user goes on to choose the database in the list.
+  if (!rules.focusListWhenConnected) keepFocus(focus, page.databases);
 }
 
 // Creates the database named in the new-name box, without the blanks around the name.
@@ -114,6 +128,7 @@ void createDatabase(frmWizard& wizard, const DestinationPage& page, engine::IDat
     page.newName->setFocus();
     return;
   }
+  const QPointer<QWidget> focus = wizard.focusWidget();
   bool created = false;
   {
     const ServerCall call(wizard);
@@ -129,6 +144,8 @@ void createDatabase(frmWizard& wizard, const DestinationPage& page, engine::IDat
   page.created->setEnabled(false);
   page.connect->setEnabled(false);
   page.disconnect->setEnabled(true);
+  // Nothing more to fill in on this page: the user goes on with Next.
+  keepFocus(focus, wizard.cmdNav[NavNext]);
 }
 
 }  // namespace

@@ -191,14 +191,19 @@ void frmWizard::opnDir2MsSqlOverwite_Click() {
 
 // Disconnect only resets the page; the database object is not called.
 void frmWizard::disconnectSource(const ConnectionPage& page) {
+  const bool focused = focusWidget() == page.disconnect;
   page.disconnect->setEnabled(false);
   page.connect->setEnabled(true);
   page.databases->clear();
   page.databases->setEnabled(false);
+  // Not on to the next stop of the Tab order (the list, then Cancel), but to the button that
+  // connects the page again.
+  if (focused) page.connect->setFocus();
 }
 
 // The page ends in existing-database mode, unconnected.
 void frmWizard::disconnectDestination(const DestinationPage& page) {
+  const bool focused = focusWidget() == page.disconnect;
   page.existing->setEnabled(true);
   page.created->setEnabled(true);
   page.connect->setEnabled(true);
@@ -207,6 +212,7 @@ void frmWizard::disconnectDestination(const DestinationPage& page) {
   page.databases->setEnabled(false);
   select(page.existing);
   page.databases->clear();
+  if (focused) page.connect->setFocus();
 }
 
 void frmWizard::cmdSrcDisconnect_Click() {

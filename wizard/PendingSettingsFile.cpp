@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -12,10 +13,28 @@
 
 namespace wizard {
 
+namespace {
+
+// The longest process id Linux hands out (pid_max is at most 2^22).
+constexpr qint64 LongestProcessId = 4'194'304;
+// What POSIX guarantees when the file system does not say.
+constexpr long UsualNameMax = 255;
+
+QString temporaryName(const QString& fileName, qint64 processId) {
+  return QStringLiteral(".%1.%2.pending").arg(fileName).arg(processId);
+}
+
+}  // namespace
+
 PendingSettingsFile::PendingSettingsFile(const QString& folder, const QString& fileName)
     : path_(QDir(folder).filePath(fileName)),
-      temporaryPath_(QDir(folder).filePath(
-          QStringLiteral(".%1.%2.pending").arg(fileName).arg(QCoreApplication::applicationPid()))) {}
+      temporaryPath_(QDir(folder).filePath(temporaryName(fileName, QCoreApplication::applicationPid()))) {}
+
+qsizetype PendingSettingsFile::bytesOverNameLimit(const QString& folder, const QString& fileName) {
+  const long nameMax = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+  const qsizetype longest = QFile::encodeName(temporaryName(fileName, LongestProcessId)).size();
+  return std::max<qsizetype>(0, longest - (nameMax > 0 ? nameMax : UsualNameMax));
+}
 
 PendingSettingsFile::~PendingSettingsFile() {
   if (!placed_) QFile::remove(temporaryPath_);

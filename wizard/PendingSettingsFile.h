@@ -23,6 +23,11 @@ class PendingSettingsFile {
 
   const QString& path() const noexcept { return path_; }
 
+  // How many bytes the longest name a file written as `fileName` has on its way (its temporary
+  // name, whatever the process id) takes beyond what the file system of `folder` holds in a file
+  // name; 0 when it fits.
+  static qsizetype bytesOverNameLimit(const QString& folder, const QString& fileName);
+
  private:
   QString path_;
   QString temporaryPath_;

@@ -3,6 +3,7 @@
 
 #include "dialogs/MessageBox.h"
 #include "platform/ado/Error.h"
+#include "platform/system/Printable.h"
 #include "platform/ui/Program.h"
 #include "wizard/Encryptor.h"
 #include "wizard/SettingsLines.h"
@@ -40,7 +41,7 @@ void openLog(std::optional<sys::TextFile>& log, const QString& path) {
 // error, and the program ends; in the wizard the prompt is shown.
 void failRun(std::optional<sys::TextFile>& log, const QString& batchLine, const QString& prompt) {
   if (!ui::Program::instance().isBatchMode()) return dialogs::ShowMessage(prompt, 16);
-  QTextStream(stderr) << "Tablora: " << batchLine << Qt::endl;
+  QTextStream(stderr) << "Tablora: " << sys::printable(batchLine) << Qt::endl;
   appendToLog(log, batchLine);
   ui::Program::instance().end(1);
 }
@@ -58,7 +59,7 @@ void frmWizard::RunSettingsFile(sys::TextFile& SettingsStream) {
     const Encryptor encryptor;
     const SettingsLines lines = readSettingsLines(SettingsStream);
     // Opened before the values are read, so that a value that cannot be read reaches the log too.
-    openLog(tsLog, lines[18]);
+    openLog(tsLog, readLogPath(lines[18]));
     const std::optional<Direction> direction = readDirection(lines[0]);
     if (!direction) {
       const QString message = QStringLiteral("Conversion Failed - unexpected conversion direction value.");
@@ -71,7 +72,7 @@ void frmWizard::RunSettingsFile(sys::TextFile& SettingsStream) {
     const engine::NameList tables = splitTables(lines[13]);
     dbSrc->setReplaceSpaceWithUnderscore(readBoolean(lines[14], 15));
     dbSrc->setCopyTableContent(readBoolean(lines[15], 16));
-    dbSrc->setConvertMode(readInteger16(lines[16], 17));
+    dbSrc->setConvertMode(readConvertMode(lines[16]));
     dbSrc->setConvertRelationships(readBoolean(lines[17], 18));
     dbSrc->TransferToDest(*dbDest, tables);
   } catch (const ado::Error& error) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/ado/Error.h"
+#include "platform/system/Printable.h"
 
 namespace wizard {
 
@@ -71,6 +72,22 @@ std::int16_t readInteger16(const QString& line, int lineNumber) {
 
 std::uint16_t readPort(const QString& line, int lineNumber) {
   return static_cast<std::uint16_t>(readWhole(line, lineNumber, 0, std::numeric_limits<std::uint16_t>::max()));
+}
+
+std::int16_t readConvertMode(const QString& line) {
+  constexpr int lineNumber = 17;
+  bool isNumber = false;
+  const double value = line.trimmed().toDouble(&isNumber);
+  if (!isNumber || std::isnan(value)) failOnLine(ado::errc::TypeMismatch, "Type mismatch", lineNumber);
+  if (value == static_cast<double>(engine::ConvertModeMerge)) return engine::ConvertModeMerge;
+  if (value == static_cast<double>(engine::ConvertModeOverwrite)) return engine::ConvertModeOverwrite;
+  failOnLine(RefusedValue, "Invalid procedure call or argument: the convert mode is 1 or 2", lineNumber);
+}
+
+QString readLogPath(const QString& line) {
+  if (sys::holdsControlCharacter(line))
+    failOnLine(sys::fileerr::BadFileName, "Bad file name or number: the log's path holds a control character", 19);
+  return line;
 }
 
 QString joinTables(const engine::NameList& names) {

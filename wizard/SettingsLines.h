@@ -34,6 +34,12 @@ bool readBoolean(const QString& line, int lineNumber);
 std::int16_t readInteger16(const QString& line, int lineNumber);
 // As readInteger16, within 0 to 65535.
 std::uint16_t readPort(const QString& line, int lineNumber);
+// Line 17: a decimal number that is 1 (merge) or 2 (overwrite). Error 13 when the line holds no
+// number, 5 for any other number (a fraction too: 1.5 is no mode).
+std::int16_t readConvertMode(const QString& line);
+// Line 19: the log's path. Error 52 when it holds a control character: a NUL would cut the name
+// short and name another file.
+QString readLogPath(const QString& line);
 
 // The names joined by ":<:", and split at every ":<:" again (an empty line: no table).
 QString joinTables(const engine::NameList& names);

@@ -18,6 +18,9 @@ void frmWizard::wireTransferPage() {
 void frmWizard::cmdTransferTables_Click() {
   if (!colTables) return;
   transferOutcome = TransferOutcome{};
+  // The run disables this button and leaves only Cancel: the focus waits in the queue instead,
+  // so that a key meant for one of the run's boxes cannot ask to exit.
+  if (focusWidget() == cmdTransferTables) lstSelectedTables->setFocus();
   try {
     dbSrc->TransferToDest(*dbDest, *colTables);
   } catch (const ado::Error& failure) {

@@ -4,6 +4,7 @@
 
 #include "dialogs/MessageBox.h"
 #include "platform/ado/Error.h"
+#include "platform/system/Printable.h"
 #include "platform/ui/Program.h"
 
 namespace wizard {
@@ -19,7 +20,7 @@ bool WizardHost::IsBatchMode() const {
 bool appendToLog(std::optional<sys::TextFile>& log, const QString& line) {
   if (!log || !log->isOpen()) return true;
   try {
-    log->WriteLine(line);
+    log->WriteLine(sys::printable(line));
     return true;
   } catch (const ado::Error& error) {
     QTextStream(stderr) << "Tablora: the log cannot be written: " << QString::fromStdString(error.Description())
@@ -30,8 +31,11 @@ bool appendToLog(std::optional<sys::TextFile>& log, const QString& line) {
 
 void WizardHost::WriteLogLine(const std::string& line) {
   const QString text = QString::fromStdString(line);
+  // Why a batch run could not connect is told where its user looks first, too.
+  const bool failure = IsBatchMode() && text.startsWith(QLatin1String("Conversion Failed! "));
+  if (failure) QTextStream(stderr) << "Tablora: " << sys::printable(text) << Qt::endl;
   // A log that cannot be written must not end the transfer, nor hide what it was told.
-  if (!appendToLog(log_, text)) QTextStream(stderr) << text << Qt::endl;
+  if (!appendToLog(log_, text) && !failure) QTextStream(stderr) << sys::printable(text) << Qt::endl;
 }
 
 void WizardHost::DoEvents() {

@@ -1,11 +1,18 @@
 // The frame of the wizard window: logo, step title, step list, the seven page frames and the
 // navigation bar.
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <vector>
 
 #include "platform/ui/Colors.h"
 #include "platform/ui/KivButtons_H.h"
 #include "wizard/LayoutHelpers.h"
+#include "wizard/Navigation.h"
 #include "wizard/StepMarker.h"
 #include "wizard/WizardImages.h"
 #include "wizard/frmWizard.h"
@@ -97,6 +104,32 @@ void frmWizard::buildShell() {
   for (std::size_t i = 1; i < navButtons.size(); ++i)
     cmdNav[i] = makeButton(picNav, QString::fromLatin1(navButtons[i].first), static_cast<int>(i),
                            {navButtons[i].second, 202, 1275, 420});
+}
+
+void frmWizard::orderTabs() {
+  const std::vector<QWidget*> chain = {
+      optMsSqlToMySql, optMySqlToMsSql,
+      // Page 1
+      txtSrcHost, txtSrcUsername, txtSrcPassword, txtSrcPortnumber, chkWinAuth, cmdSrcConnect, cmdSrcDisconnect,
+      cmbSrcExistingDatabase,
+      // Page 2
+      txtDestHost, txtDestUserName, txtDestPassword, txtDestPortNumber, cmdDestConnect, cmdDestDisconnect,
+      optExistingDb, cmbDestExistingDatabase, optNewDb, txtDestNewDbName, opnMerge, opnOverwite,
+      // Page 3
+      txtDir2MysqlHost, txtDir2MysqlUsername, txtDir2MysqlPassword, txtDir2MysqlPortNo, cmdDir2MysqlConnect,
+      cmdDir2MysqlDisconnect, cmbDir2MysqlDatabases,
+      // Page 4
+      txtDir2MsSqlHost, txtDir2MsSqlUsername, txtDir2MsSqlPassword, txtDir2MsSqlPortNo, chkDir2MsSqlAuth,
+      cmdDir2MsSqlConnect, cmdDir2MsSqlDisconnect, opnDir2MsSqlExistingDb, cmbDir2MsSqlExistingDatabase,
+      opnDir2MsSqlNewDb, txtDir2MsSqlNewDatabase, opnDir2MsSqlMerge, opnDir2MsSqlOverwite,
+      // Page 5
+      lstSrcTables, cmdSLR, cmdMLR, cmdSRL, cmdMRL, lstDestTables, chkConvertDefOnly, chkReplaceSpaceWithUnderscore,
+      chkConvertRelationShips,
+      // Page 6
+      lstSelectedTables, lstConvertedTables, cmdTransferTables, cmdSchedule,
+      // The navigation bar
+      cmdNav[NavCancel], cmdNav[NavBack], cmdNav[NavNext], cmdNav[NavFinish]};
+  for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
 }  // namespace wizard

@@ -1,6 +1,7 @@
 #include "wizard/frmSchedule.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +119,16 @@ void frmSchedule::cmdSchedule_Click() {
   // The name becomes a file name and part of the scheduled command.
   if (const auto problem = sys::taskNameProblem(name)) {
     showError("Please enter a valid task name (" + *problem + ")");
+    txtTaskName->setFocus();
+    return;
+  }
+  // The box counts characters, a file name bytes.
+  if (const qsizetype over = PendingSettingsFile::bytesOverNameLimit(dataFolder_, name + ".dcs"); over > 0) {
+    const qsizetype bytes = QFile::encodeName(name).size();
+    showError(QStringLiteral("Please enter a valid task name (too long for a file name: it takes %1 bytes, at most "
+                             "%2 fit; a letter beyond plain ASCII takes two to four)")
+                  .arg(bytes)
+                  .arg(bytes - over));
     txtTaskName->setFocus();
     return;
   }

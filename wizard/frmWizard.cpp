@@ -54,6 +54,7 @@ frmWizard::frmWizard(WizardServices services) : services_(std::move(services)) {
   wireTableSelection();
   wireTransferPage();
   wireScheduleButton();
+  orderTabs();
   // The form sees the keys of its controls first.
   qApp->installEventFilter(this);
 }
@@ -75,6 +76,8 @@ void frmWizard::Form_Load() {
     LoadConfig();
     select(ConfigValues[0] == "mssql" ? optMsSqlToMySql : optMySqlToMsSql);
     if (ConfigValues[1] == "true") setTicked(ConfigValues[0] == "mssql" ? chkWinAuth : chkDir2MsSqlAuth, true);
+    // The window opens with the focus on the page's choice, not on a button of the bar.
+    (optMsSqlToMySql->isChecked() ? optMsSqlToMySql : optMySqlToMsSql)->setFocus();
   });
   if (!loaded) ui::Program::instance().end(1);
 }

@@ -243,6 +243,9 @@ class frmWizard final : public QWidget {
   void buildDestinationPages();
   void buildTablePage();
   void buildTransferPage();
+  // The Tab key follows the screen: each page top to bottom, a page's buttons after the boxes
+  // beside them, then the navigation bar from left to right.
+  void orderTabs();
 
   // Handler plumbing: every handler runs through runHandler, so that neither the end of the
   // program nor a failure crosses Qt's event dispatch.

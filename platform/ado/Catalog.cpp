@@ -1,10 +1,10 @@
 #include "platform/ado/Catalog.h"
 
 #include "platform/ado/AdoErrors.h"
+#include "platform/ado/AsciiCase.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/ConnectionState.h"
 #include "platform/ado/Provider.h"
-#include "platform/ado/TextCompare.h"
 
 namespace ado {
 
@@ -74,7 +74,7 @@ const Table& TableList::Item(std::string_view name) const {
   int matches = 0;
   for (const Table& table : tables_) {
     if (table.Name() == name) return table;
-    if (detail::equalsIgnoringCase(table.Name(), name)) {
+    if (equalsIgnoringCase(table.Name(), name)) {
       match = &table;
       ++matches;
     }

@@ -23,6 +23,7 @@ struct Column {
   std::int32_t Precision = 0;
   std::uint8_t NumericScale = 0;
   std::int32_t Attributes = 0;  // adColFixed | adColNullable
+  std::string Collation{};      // the server's collation of a character column, "" when not known
   bool operator==(const Column&) const = default;
 };
 
@@ -58,9 +59,9 @@ class Table {
   Table(std::string name, std::string type, std::shared_ptr<provider::CatalogSource> source);
   const std::string& Name() const noexcept { return name_; }
   const std::string& Type() const noexcept { return type_; }  // "TABLE", "VIEW", "SYSTEM TABLE"
-  const std::vector<Column>& Columns() const;  // in ordinal order, equal to the order of select *
-  const std::vector<Index>& Indexes() const;   // primary key, then unique, then the rest, each by name
-  const std::vector<Key>& Keys() const;        // by name
+  const std::vector<Column>& Columns() const;                 // in ordinal order, equal to the order of select *
+  const std::vector<Index>& Indexes() const;                  // primary key, then unique, then the rest, each by name
+  const std::vector<Key>& Keys() const;                       // by name
 
  private:
   std::string name_;

@@ -4,13 +4,11 @@
 #include <cctype>
 
 #include "platform/ado/AdoErrors.h"
-#include "platform/ado/TextCompare.h"
+#include "platform/ado/AsciiCase.h"
 
 namespace ado {
 
 namespace {
-
-using detail::equalsIgnoringCase;
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
@@ -19,8 +17,7 @@ std::string_view trimmed(std::string_view text) {
 }
 
 [[noreturn]] void unreadable() {
-  throw detail::providerFailure(errc::Unspecified, "ADODB.Connection",
-                                "The connection string cannot be read.");
+  throw detail::providerFailure(errc::Unspecified, "ADODB.Connection", "The connection string cannot be read.");
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include "platform/ado/Provider.h"
 
 #include "platform/ado/AdoErrors.h"
-#include "platform/ado/TextCompare.h"
+#include "platform/ado/AsciiCase.h"
 
 namespace ado::provider {
-
-using detail::lowerCase;
 
 ProviderRegistry& ProviderRegistry::instance() {
   static ProviderRegistry registry;

@@ -1,12 +1,14 @@
 #include "platform/ado/Recordset.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ado/AdoErrors.h"
+#include "platform/ado/AsciiCase.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/ConnectionState.h"
 #include "platform/ado/RecordsetState.h"
-#include "platform/ado/TextCompare.h"
+#include "platform/ado/Utf8Length.h"
 
 namespace ado {
 
@@ -141,7 +143,8 @@ void RecordsetState::readWholeResult() {
   std::vector<std::vector<Variant>> rows;
   if (!eof) rows.push_back(std::move(row));
   std::vector<Variant> next;
-  while (connection->call([&] { return stream->fetch(next); })) rows.push_back(std::move(next));
+  // Each row starts from an empty vector: a moved-from one holds nothing that can be relied on.
+  while (connection->call([&] { return stream->fetch(next); })) rows.push_back(std::exchange(next, {}));
   wholeResult = std::move(rows);
 }
 
@@ -317,7 +320,7 @@ Field& FieldList::Item(int index) {
 
 Field& FieldList::Item(std::string_view name) {
   for (Field& field : owner_->fields)
-    if (detail::equalsIgnoringCase(field.Name(), name)) return field;
+    if (equalsIgnoringCase(field.Name(), name)) return field;
   detail::throwItemNotFound("ADODB.Fields");
 }
 

@@ -1,7 +1,7 @@
 #include "platform/ado/RecordsetFilter.h"
 
 #include "platform/ado/AdoErrors.h"
-#include "platform/ado/TextCompare.h"
+#include "platform/ado/AsciiCase.h"
 
 namespace ado::detail {
 

@@ -3,9 +3,7 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
-#include <algorithm>
-#include <cctype>
-
+#include "platform/ado/AsciiCase.h"
 #include "platform/odbc/Backends.h"
 #include "platform/odbc/Enclosed.h"
 #include "platform/odbc/MsSqlCatalog.h"
@@ -24,13 +22,6 @@ constexpr std::int16_t ssUdt = -151;
 constexpr std::int16_t ssXml = -152;
 constexpr std::int16_t ssTime2 = -154;
 constexpr std::int16_t ssTimestampOffset = -155;
-
-std::string lowered(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return result;
-}
 
 // The type name when the driver gives none the table knows: from the ODBC type.
 std::string typeNameOf(std::int16_t sqlType) {
@@ -97,7 +88,7 @@ bool isLongType(std::int16_t sqlType) {
 
 // The system view's description of a result column, from what the driver says of it.
 MsSqlSystemColumn systemColumn(const ColumnDescription& column) {
-  std::string name = lowered(column.typeName);
+  std::string name = ado::lowerCase(column.typeName);
   if (const std::size_t blank = name.find(' '); blank != std::string::npos) name.resize(blank);  // "int identity"
   if (!msSqlSystemType(name)) name = typeNameOf(column.sqlType);
   const std::uint64_t size = column.columnSize;

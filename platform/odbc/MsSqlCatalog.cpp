@@ -1,8 +1,6 @@
 #include "platform/odbc/MsSqlCatalog.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "platform/ado/AsciiCase.h"
 #include "platform/odbc/MappedResults.h"
 #include "platform/odbc/MsSqlColumnsRowset.h"
 #include "platform/odbc/StatementResults.h"
@@ -25,25 +23,20 @@ std::string textOf(const ado::Variant& value) {
   return value.isNull() ? std::string() : value.toText();
 }
 
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-// The type, sizes and nullability of a column: six columns of a catalogue query.
+// The type, sizes, nullability and collation of a column: seven columns of a catalogue query.
 constexpr const char* columnFields =
     "c.name, coalesce(type_name(c.system_type_id), type_name(c.user_type_id)), c.max_length, c.precision, c.scale, "
-    "c.is_nullable";
+    "c.is_nullable, c.collation_name";
 
 MsSqlSystemColumn systemColumn(const std::vector<ado::Variant>& row, std::size_t first) {
   MsSqlSystemColumn column;
   column.name = textOf(row[first]);
-  column.typeName = lowered(textOf(row[first + 1]));
+  column.typeName = ado::lowerCase(textOf(row[first + 1]));
   column.maxLength = static_cast<std::int32_t>(row[first + 2].toInt64());
   column.precision = static_cast<std::int32_t>(row[first + 3].toInt64());
   column.scale = static_cast<std::int32_t>(row[first + 4].toInt64());
   column.nullable = row[first + 5].toBool();
+  column.collation = textOf(row[first + 6]);
   return column;
 }
 

@@ -1,8 +1,8 @@
 #include "platform/odbc/MsSqlColumnsRowset.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
+
+#include "platform/ado/AsciiCase.h"
 
 namespace odbc {
 
@@ -14,12 +14,6 @@ ado::provider::FieldInfo field(std::string name, ado::DataTypeEnum type, std::in
   info.type = type;
   info.definedSize = size;
   return info;
-}
-
-bool equalIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
 }
 
 bool hasLength(ado::DataTypeEnum type) {
@@ -98,7 +92,7 @@ bool msSqlColumnsRowsetMatches(const std::vector<ado::Variant>& restrictions, co
   for (std::size_t i = 0; i < restrictions.size() && i < names.size(); ++i) {
     const ado::Variant& restriction = restrictions[i];
     if (restriction.isEmpty() || restriction.isNull()) continue;
-    if (!equalIgnoringCase(restriction.toText(), *names[i])) return false;
+    if (!ado::equalsIgnoringCase(restriction.toText(), *names[i])) return false;
   }
   return true;
 }

@@ -1,10 +1,9 @@
 #include "platform/odbc/MsSqlConnectionString.h"
 
-#include <algorithm>
-#include <cctype>
 #include <initializer_list>
 #include <string_view>
 
+#include "platform/ado/AsciiCase.h"
 #include "platform/odbc/MsSqlDiagnostics.h"
 
 namespace odbc {
@@ -18,10 +17,9 @@ std::string firstOf(const ado::ConnectionProperties& properties, std::initialize
   return {};
 }
 
-bool isIntegratedSecurity(std::string value) {
-  std::transform(value.begin(), value.end(), value.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return value == "sspi" || value == "true" || value == "yes";
+bool isIntegratedSecurity(const std::string& value) {
+  const std::string word = ado::lowerCase(value);
+  return word == "sspi" || word == "true" || word == "yes";
 }
 
 // Key={value};. FreeTDS ends a braced value at the first "};" and takes every other character as

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/ado/AsciiCase.h"
+
 namespace odbc {
 
 namespace {
@@ -63,15 +65,8 @@ constexpr std::array<TypeRow, 30> typeTable{{
     {"datetimeoffset", ado::adVarWChar, ado::adEmpty, false, false, Size::Fixed, 34, Kind::Text},
 }};
 
-std::string lowered(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return result;
-}
-
 const TypeRow* findType(std::string_view name) {
-  const std::string key = lowered(name);
+  const std::string key = ado::lowerCase(name);
   const auto row = std::find_if(typeTable.begin(), typeTable.end(), [&](const TypeRow& r) { return r.name == key; });
   return row == typeTable.end() ? nullptr : &*row;
 }
@@ -98,7 +93,7 @@ std::optional<std::vector<int>> readArguments(std::string_view text) {
   while (true) {
     const std::size_t comma = text.find(',');
     const std::string_view item = trimmed(text.substr(0, comma));
-    if (lowered(item) == "max") {
+    if (ado::lowerCase(item) == "max") {
       values.push_back(-1);
     } else if (const auto value = number(item)) {
       values.push_back(*value);
@@ -128,6 +123,7 @@ MsSqlSystemColumn sized(std::string name, std::int32_t maxLength, std::int32_t p
 ado::Column msSqlCatalogColumn(const MsSqlSystemColumn& column) {
   ado::Column result;
   result.Name = column.name;
+  result.Collation = column.collation;
   const TypeRow* row = findType(column.typeName);
   if (column.nullable) result.Attributes |= ado::adColNullable;
   if (row == nullptr) return result;
@@ -170,7 +166,7 @@ ado::Variant::Kind msSqlValueKind(std::string_view typeName) {
 }
 
 std::optional<MsSqlSystemColumn> msSqlSystemType(std::string_view typeName, std::string_view arguments) {
-  const std::string name = lowered(trimmed(typeName));
+  const std::string name = ado::lowerCase(trimmed(typeName));
   const auto args = readArguments(arguments);
   if (!args) return std::nullopt;
   const std::size_t count = args->size();
@@ -244,7 +240,7 @@ std::optional<std::string> msSqlGuidText(std::string_view text) {
     const char c = text[i];
     const bool hyphenPlace = i == 8 || i == 13 || i == 18 || i == 23;
     if (hyphenPlace ? c != '-' : !std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    result += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    result += ado::upperAscii(c);
   }
   return result + "}";
 }

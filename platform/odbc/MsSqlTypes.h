@@ -20,6 +20,7 @@ struct MsSqlSystemColumn {
   std::int32_t precision = 0;
   std::int32_t scale = 0;
   bool nullable = true;
+  std::string collation{};  // sys.columns.collation_name: "" for a column without one
   bool operator==(const MsSqlSystemColumn&) const = default;
 };
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 
+#include "platform/ado/AsciiCase.h"
 #include "platform/odbc/MySqlNames.h"
 #include "platform/odbc/StatementResults.h"
 
@@ -21,6 +22,11 @@ std::string text(const Variant& v) {
   return v.isNull() || v.isEmpty() ? std::string() : v.toText();
 }
 
+struct OrderingKey {
+  std::vector<std::string> columns;  // none: the table has no key that orders every row
+  bool seekable = false;             // each piece starts after the last key value read
+};
+
 std::size_t approximateBytes(const std::vector<Variant>& row) {
   std::size_t bytes = 0;
   for (const Variant& v : row) {
@@ -34,10 +40,21 @@ std::size_t approximateBytes(const std::vector<Variant>& row) {
   return bytes;
 }
 
-// The columns of the first unique key that orders every row: primary first, then the unique keys
-// by name; none of its columns nullable, a prefix or floating point (whose equality is unsure).
-std::vector<std::string> orderingKey(ConnectionPool& pool, const std::string& table) {
-  std::map<std::string, std::vector<std::string>> keys;
+// Types whose comparison with the text or number of a value read back orders rows exactly as
+// ORDER BY does. ENUM and SET sort by member number but compare as text, BIT compares as a
+// number against the bytes read back, and DECIMAL, TIME and YEAR against text go through a
+// conversion: a key over any of those is read in key order by position instead.
+bool seeksInOrder(const std::string& type) {
+  static const char* const kinds[] = {"tinyint", "smallint", "mediumint", "int",  "bigint",   "char",
+                                      "varchar", "binary",   "varbinary", "date", "datetime", "timestamp"};
+  return std::find(std::begin(kinds), std::end(kinds), type) != std::end(kinds);
+}
+
+// The first unique key that orders every row: primary first, then the unique keys by name; none
+// of its columns nullable, a prefix or floating point (whose equality is unsure). Of those, one
+// that can be sought by value comes before one that can only be read in order.
+OrderingKey orderingKey(ConnectionPool& pool, const std::string& table, const std::vector<std::string>& selected) {
+  std::map<std::string, OrderingKey> keys;
   std::map<std::string, bool> usable;
   std::vector<std::string> order;
   auto results = pool.query(
@@ -54,20 +71,27 @@ std::vector<std::string> orderingKey(ConnectionPool& pool, const std::string& ta
     if (!keys.count(index)) {
       order.push_back(index);
       usable[index] = true;
+      keys[index].seekable = true;
     }
-    keys[index].push_back(text(row[2]));
-    const std::string type = text(row[5]);
+    OrderingKey& key = keys[index];
+    const std::string column = text(row[2]);
+    key.columns.push_back(column);
+    const std::string type = ado::lowerCase(text(row[5]));
     if (!row[3].isNull() || text(row[4]) != "NO" || type == "float" || type == "double") usable[index] = false;
+    // The value to seek from is read back from the row, so the key column must be one of it.
+    const bool read = selected.empty() || std::find(selected.begin(), selected.end(), column) != selected.end();
+    if (!seeksInOrder(type) || !read) key.seekable = false;
   }
-  for (const std::string& index : order)
-    if (usable[index]) return keys[index];
+  for (const bool seekable : {true, false})
+    for (const std::string& index : order)
+      if (usable[index] && (keys[index].seekable || !seekable)) return keys[index];
   return {};
 }
 
 class MySqlTableScan : public ado::provider::ResultStream {
  public:
-  MySqlTableScan(std::shared_ptr<ConnectionPool> pool, std::string table, std::vector<std::string> key)
-      : lease_(pool->acquire()), table_(std::move(table)), key_(std::move(key)) {
+  MySqlTableScan(std::shared_ptr<ConnectionPool> pool, SelectedTable selected, OrderingKey key)
+      : lease_(pool->acquire()), selected_(std::move(selected)), key_(std::move(key)) {
     try {
       run("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
       run("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY");
@@ -78,9 +102,11 @@ class MySqlTableScan : public ado::provider::ResultStream {
       throw;
     }
     fields_ = piece_->fields();
-    for (const std::string& column : key_) {
-      const auto at = std::find_if(fields_.begin(), fields_.end(), [&](const auto& f) { return f.name == column; });
-      keyFields_.push_back(static_cast<std::size_t>(at - fields_.begin()));
+    if (key_.seekable) {
+      for (const std::string& column : key_.columns) {
+        const auto at = std::find_if(fields_.begin(), fields_.end(), [&](const auto& f) { return f.name == column; });
+        keyFields_.push_back(static_cast<std::size_t>(at - fields_.begin()));
+      }
     }
   }
   ~MySqlTableScan() override { finish(); }
@@ -92,11 +118,11 @@ class MySqlTableScan : public ado::provider::ResultStream {
       if (piece_->fetch(row)) {
         ++rowsInPiece_;
         bytesInPiece_ += approximateBytes(row);
-        if (key_.empty()) {
-          ++offset_;
-        } else {
+        if (key_.seekable) {
           last_.clear();
           for (std::size_t at : keyFields_) last_.push_back(row[at]);
+        } else {
+          ++offset_;
         }
         return true;
       }
@@ -124,30 +150,37 @@ class MySqlTableScan : public ado::provider::ResultStream {
     }
   }
 
+  std::string selectList() const {
+    if (selected_.columns.empty()) return "*";
+    std::string list;
+    for (const std::string& column : selected_.columns) list += (list.empty() ? "" : ", ") + mySqlQuoted(column);
+    return list;
+  }
+
   void readPiece() {
-    std::string sql = "SELECT * FROM " + mySqlQuoted(table_);
+    std::string sql = "SELECT " + selectList() + " FROM " + mySqlQuoted(selected_.table);
     std::vector<Variant> parameters;
-    if (key_.empty()) {
-      sql += " LIMIT " + std::to_string(pieceRows_) + " OFFSET " + std::to_string(offset_);
-    } else {
-      if (!last_.empty()) {
-        // After the last row read: (k1 > v1) or (k1 = v1 and k2 > v2) or ...
-        std::string after;
-        for (std::size_t i = 0; i < key_.size(); ++i) {
-          after += i ? " OR (" : "(";
-          for (std::size_t j = 0; j < i; ++j) {
-            after += mySqlQuoted(key_[j]) + " = ? AND ";
-            parameters.push_back(last_[j]);
-          }
-          after += mySqlQuoted(key_[i]) + " > ?)";
-          parameters.push_back(last_[i]);
+    const std::vector<std::string>& key = key_.columns;
+    if (key_.seekable && !last_.empty()) {
+      // After the last row read: (k1 > v1) or (k1 = v1 and k2 > v2) or ...
+      std::string after;
+      for (std::size_t i = 0; i < key.size(); ++i) {
+        after += i ? " OR (" : "(";
+        for (std::size_t j = 0; j < i; ++j) {
+          after += mySqlQuoted(key[j]) + " = ? AND ";
+          parameters.push_back(last_[j]);
         }
-        sql += " WHERE " + after;
+        after += mySqlQuoted(key[i]) + " > ?)";
+        parameters.push_back(last_[i]);
       }
-      sql += " ORDER BY ";
-      for (std::size_t i = 0; i < key_.size(); ++i) sql += (i ? ", " : "") + mySqlQuoted(key_[i]);
-      sql += " LIMIT " + std::to_string(pieceRows_);
+      sql += " WHERE " + after;
     }
+    if (!key.empty()) {
+      sql += " ORDER BY ";
+      for (std::size_t i = 0; i < key.size(); ++i) sql += (i ? ", " : "") + mySqlQuoted(key[i]);
+    }
+    sql += " LIMIT " + std::to_string(pieceRows_);
+    if (!key_.seekable) sql += " OFFSET " + std::to_string(offset_);
     piece_.reset();
     piece_ = std::make_unique<StatementResults>(lease_.share(), sql, parameters);
     rowsInPiece_ = 0;
@@ -162,14 +195,15 @@ class MySqlTableScan : public ado::provider::ResultStream {
         run("COMMIT");
       } catch (const std::exception&) {
         // A connection that cannot end its read-only snapshot is dropped with it.
+        lease_.discard();
       }
     }
     lease_.release();
   }
 
   ConnectionPool::Lease lease_;
-  std::string table_;
-  std::vector<std::string> key_;
+  SelectedTable selected_;
+  OrderingKey key_;
   std::vector<std::size_t> keyFields_;
   std::vector<ado::provider::FieldInfo> fields_;
   std::unique_ptr<StatementResults> piece_;
@@ -189,54 +223,77 @@ bool takeWord(std::string_view& text, std::string_view word) {
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   if (text.size() < word.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != word[i]) return false;
+    if (ado::lowerAscii(text[i]) != word[i]) return false;
   text.remove_prefix(word.size());
   return true;
 }
 
-}  // namespace
-
-std::optional<std::string> tableOfSelectAll(std::string_view statement) {
-  std::string_view rest = statement;
-  if (!takeWord(rest, "select") || !takeWord(rest, "*") || !takeWord(rest, "from")) return std::nullopt;
-  // "from" ends before the name: "select * fromage" is no such statement.
-  if (rest.empty() || !(blank(rest.front()) || rest.front() == '`')) return std::nullopt;
-  while (!rest.empty() && blank(rest.front())) rest.remove_prefix(1);
-  while (!rest.empty() && blank(rest.back())) rest.remove_suffix(1);
-  if (rest.empty()) return std::nullopt;
-  if (rest.front() == '`') {
-    // One quoted name: every back quote inside it doubled.
+// One name at the start of `text`, plain or in back quotes (every back quote inside doubled);
+// blanks before it are passed over.
+std::optional<std::string> takeName(std::string_view& text) {
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  if (text.front() == '`') {
     std::size_t i = 1;
-    for (; i < rest.size(); ++i) {
-      if (rest[i] != '`') continue;
-      if (i + 1 < rest.size() && rest[i + 1] == '`') {
+    for (; i < text.size(); ++i) {
+      if (text[i] != '`') continue;
+      if (i + 1 < text.size() && text[i + 1] == '`') {
         ++i;
         continue;
       }
       break;
     }
-    if (i != rest.size() - 1) return std::nullopt;
-    return mySqlUnquoted(rest);
+    if (i == text.size()) return std::nullopt;
+    std::string name = mySqlUnquoted(text.substr(0, i + 1));
+    text.remove_prefix(i + 1);
+    return name;
   }
-  for (char c : rest)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$')) return std::nullopt;
-  return std::string(rest);
+  std::size_t i = 0;
+  while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' || text[i] == '$'))
+    ++i;
+  if (i == 0) return std::nullopt;
+  std::string name(text.substr(0, i));
+  text.remove_prefix(i);
+  return name;
+}
+
+}  // namespace
+
+std::optional<SelectedTable> selectedTable(std::string_view statement) {
+  std::string_view rest = statement;
+  if (!takeWord(rest, "select")) return std::nullopt;
+  SelectedTable selected;
+  if (!takeWord(rest, "*")) {
+    do {
+      auto column = takeName(rest);
+      if (!column) return std::nullopt;
+      selected.columns.push_back(std::move(*column));
+    } while (takeWord(rest, ","));
+  }
+  // "from" ends before the name: "select * fromage" is no such statement.
+  if (!takeWord(rest, "from") || rest.empty() || !(blank(rest.front()) || rest.front() == '`')) return std::nullopt;
+  auto table = takeName(rest);
+  if (!table) return std::nullopt;
+  while (!rest.empty() && blank(rest.back())) rest.remove_suffix(1);
+  if (!rest.empty()) return std::nullopt;
+  selected.table = std::move(*table);
+  return selected;
 }
 
 std::unique_ptr<ado::provider::ResultStream> scanMySqlTable(const std::shared_ptr<ConnectionPool>& pool,
-                                                            const std::string& table) {
+                                                            const SelectedTable& selected) {
   bool baseTable = false;
   {
     auto results = pool->query(
         "SELECT TABLE_NAME, TABLE_TYPE FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
         "TABLE_NAME = ?",
-        {Variant::fromText(table)});
+        {Variant::fromText(selected.table)});
     std::vector<Variant> row;
     while (results->fetch(row))
-      if (text(row[0]) == table && text(row[1]) == "BASE TABLE") baseTable = true;
+      if (text(row[0]) == selected.table && text(row[1]) == "BASE TABLE") baseTable = true;
   }
   if (!baseTable) return nullptr;
-  return std::make_unique<MySqlTableScan>(pool, table, orderingKey(*pool, table));
+  return std::make_unique<MySqlTableScan>(pool, selected, orderingKey(*pool, selected.table, selected.columns));
 }
 
 }  // namespace odbc

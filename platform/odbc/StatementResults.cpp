@@ -12,12 +12,17 @@ StatementResults::StatementResults(ConnectionPool::Lease lease, const std::strin
     : lease_(std::move(lease)), backend_(lease_.backend()), reader_(backend_) {
   statement_ = std::make_unique<StatementHandle>(lease_.connection());
   const SQLHSTMT statement = statement_->get();
-  if (const auto timeout = backend_.queryTimeoutSeconds())
-    SQLSetStmtAttrW(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(*timeout)), 0);
+  // The command timeout rests on it: a driver that refuses it, or puts another value in its place
+  // (01S02, "Option value changed"), fails the statement.
+  if (const auto timeout = backend_.queryTimeoutSeconds()) {
+    const SQLRETURN set = SQLSetStmtAttrW(statement, SQL_ATTR_QUERY_TIMEOUT,
+                                          reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(*timeout)), 0);
+    if (set != SQL_SUCCESS) throw backend_.statementFailure(readDiagnostics(SQL_HANDLE_STMT, statement));
+  }
   parameters_ = std::make_unique<BoundParameters>(statement, parameters, backend_);
   Utf16 sql = toUtf16(text);
   const SQLRETURN rc = SQLExecDirectW(statement, sql.data(), static_cast<SQLINTEGER>(sql.size()));
-  if (rc != SQL_NO_DATA) check(rc, SQL_HANDLE_STMT, statement, backend_);
+  if (rc != SQL_NO_DATA) check(rc, statement, lease_);
   SQLSMALLINT count = 0;
   check(SQLNumResultCols(statement, &count), SQL_HANDLE_STMT, statement, backend_);
   if (count > 0)
@@ -71,10 +76,12 @@ void StatementResults::describeColumns() {
             SQL_HANDLE_STMT, statement, backend_);
     }
     SQLLEN isUnsigned = SQL_FALSE;
-    SQLColAttributeW(statement, i, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
+    check(SQLColAttributeW(statement, i, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned), SQL_HANDLE_STMT,
+          statement, backend_);
     SQLWCHAR typeName[128] = {};
     SQLSMALLINT typeNameBytes = 0;
-    SQLColAttributeW(statement, i, SQL_DESC_TYPE_NAME, typeName, sizeof typeName, &typeNameBytes, nullptr);
+    check(SQLColAttributeW(statement, i, SQL_DESC_TYPE_NAME, typeName, sizeof typeName, &typeNameBytes, nullptr),
+          SQL_HANDLE_STMT, statement, backend_);
     ColumnDescription column;
     column.name = toUtf8(name.data(), static_cast<std::size_t>(nameLength));
     column.sqlType = type;
@@ -105,7 +112,7 @@ bool StatementResults::fetch(std::vector<ado::Variant>& row) {
     return false;
   }
   try {
-    check(rc, SQL_HANDLE_STMT, statement, backend_);
+    check(rc, statement, lease_);
     row.resize(columns_.size());
     for (std::size_t i = 0; i < columns_.size(); ++i)
       row[i] = reader_.read(statement, static_cast<SQLUSMALLINT>(i + 1), columns_[i].reading);

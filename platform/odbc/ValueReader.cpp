@@ -3,9 +3,9 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
-#include <cctype>
 #include <cstring>
 
+#include "platform/ado/AsciiCase.h"
 #include "platform/odbc/ConnectionPool.h"
 #include "platform/odbc/Utf16.h"
 
@@ -25,7 +25,7 @@ std::string trimmedText(const std::vector<char>& bytes, std::size_t length) {
 }
 
 std::string guidText(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  text = ado::upperCase(text);
   if (!text.empty() && text.front() != '{') text = "{" + text + "}";
   return text;
 }

@@ -108,34 +108,32 @@ QString Scheduler::entryFor(const TaskDefinition& task) {
     }
     words << QStringLiteral("&&");
   }
-  // flock holds a lock file of the task's own while the program runs; -n: a run that finds it
-  // held does not start; --: a task name beginning with "-" is no option of flock's.
-  words << QStringLiteral("exec") << QStringLiteral("flock") << QStringLiteral("-n") << QStringLiteral("--")
-        << cronQuoted(task.name + ".lock") << cronQuoted(task.program);
+  // The program keeps two runs of one settings file apart itself, and says so when it skips one.
+  words << QStringLiteral("exec") << cronQuoted(task.program);
   for (const QString& argument : task.arguments) words << cronQuoted(argument);
   const QTime at = task.start.time();
   return QStringLiteral("%1 %2 * * * ").arg(at.minute()).arg(at.hour()) + words.join(' ');
 }
 
 void Scheduler::registerTask(const TaskDefinition& task) {
-  const QString entry = entryFor(task);
-  QStringList lines = readCrontab();
-  if (lines.contains(markerFor(task.name)))
-    fail(ado::errc::FileExists, "A task named \"" + task.name + "\" exists already.");
-  lines << markerFor(task.name) << entry;
+  const QByteArray entry = entryFor(task).toUtf8();
+  const QByteArray marker = markerFor(task.name).toUtf8();
+  QList<QByteArray> lines = readCrontab();
+  if (lines.contains(marker)) fail(ado::errc::FileExists, "A task named \"" + task.name + "\" exists already.");
+  lines << marker << entry;
   writeCrontab(lines);
 }
 
 void Scheduler::removeTask(const QString& name) {
-  QStringList lines = readCrontab();
-  const qsizetype marker = lines.indexOf(markerFor(name));
+  QList<QByteArray> lines = readCrontab();
+  const qsizetype marker = lines.indexOf(markerFor(name).toUtf8());
   if (marker < 0) return;
   const bool entryFollows = marker + 1 < lines.size() && !lines[marker + 1].startsWith('#');
   lines.remove(marker, entryFollows ? 2 : 1);
   writeCrontab(lines);
 }
 
-QStringList Scheduler::readCrontab() const {
+QList<QByteArray> Scheduler::readCrontab() const {
   const CommandResult listed = runner_(Crontab, {QStringLiteral("-l")}, {});
   if (!listed.started)
     fail(ado::errc::Unspecified, "The crontab command cannot be run: " + trimmedText(listed.errorOutput));
@@ -144,13 +142,13 @@ QStringList Scheduler::readCrontab() const {
     if (listed.errorOutput.contains("no crontab for")) return {};
     fail(ado::errc::Unspecified, "The crontab cannot be read: " + trimmedText(listed.errorOutput));
   }
-  QStringList lines = QString::fromUtf8(listed.output).split('\n');
+  QList<QByteArray> lines = listed.output.split('\n');
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   return lines;
 }
 
-void Scheduler::writeCrontab(const QStringList& lines) const {
-  const QByteArray contents = lines.isEmpty() ? QByteArray() : (lines.join('\n') + '\n').toUtf8();
+void Scheduler::writeCrontab(const QList<QByteArray>& lines) const {
+  const QByteArray contents = lines.isEmpty() ? QByteArray() : lines.join('\n') + '\n';
   const CommandResult written = runner_(Crontab, {QStringLiteral("-")}, contents);
   if (!written.started)
     fail(ado::errc::Unspecified, "The crontab command cannot be run: " + trimmedText(written.errorOutput));

@@ -5,6 +5,7 @@
 // /bin/sh, into which every word is quoted.
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -61,8 +62,9 @@ class Scheduler {
   static QString entryFor(const TaskDefinition& task);
 
  private:
-  QStringList readCrontab() const;
-  void writeCrontab(const QStringList& lines) const;
+  // The lines of the crontab, without their line ends.
+  QList<QByteArray> readCrontab() const;
+  void writeCrontab(const QList<QByteArray>& lines) const;
 
   CommandRunner runner_;
 };

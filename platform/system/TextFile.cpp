@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/ado/Error.h"
 
@@ -17,15 +19,36 @@ const std::string ErrorSource = "Tablora";
   throw ado::Error(number, ErrorSource, description);
 }
 
-// Why `path` could not be opened, as the program's run-time errors number it.
-[[noreturn]] void failToOpen(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists()) {
-    if (!info.absoluteDir().exists()) fail(fileerr::PathNotFound, "Path not found");
-    fail(ado::errc::FileNotFound, "File not found");
+// Why `path` could not be opened, from the system's own cause (`error`, an errno value), as the
+// program's run-time errors number it.
+[[noreturn]] void failToOpen(const QString& path, int error) {
+  switch (error) {
+    case ENOENT:
+      if (!QFileInfo(path).absoluteDir().exists()) fail(fileerr::PathNotFound, "Path not found");
+      fail(ado::errc::FileNotFound, "File not found");
+    case ENOTDIR:
+      fail(fileerr::PathNotFound, "Path not found");
+    case EACCES:
+    case EPERM:
+      fail(fileerr::PermissionDenied, "Permission denied");
+    case ENOSPC:
+    case EDQUOT:
+      fail(fileerr::DiskFull, "Disk full");
+    case EISDIR:
+      fail(fileerr::PathFileAccessError, "Path/File access error");
+    default:
+      throw ado::Error(fileerr::PathFileAccessError, ErrorSource,
+                       std::string("Path/File access error (") + std::strerror(error) + ")");
   }
-  if (info.isDir()) fail(fileerr::PathFileAccessError, "Path/File access error");
-  fail(fileerr::PermissionDenied, "Permission denied");
+}
+
+// Opens `file` in `mode`, or fails with the system's reason. A folder is no text file.
+void open(QFile& file, QIODevice::OpenMode mode) {
+  if (QFileInfo(file.fileName()).isDir()) failToOpen(file.fileName(), EISDIR);
+  errno = 0;
+  if (file.open(mode)) return;
+  const int error = errno;
+  failToOpen(file.fileName(), error != 0 ? error : ENOENT);
 }
 
 }  // namespace
@@ -33,6 +56,7 @@ const std::string ErrorSource = "Tablora";
 struct TextFile::State {
   std::unique_ptr<QFileDevice> file;
   bool atStart = true;  // a byte-order mark is skipped before the first line
+  bool writeFailed = false;
 };
 
 TextFile::TextFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -45,11 +69,13 @@ TextFile::~TextFile() = default;
 
 TextFile TextFile::createReplacing(const QString& path, QFileDevice::Permissions permissions) {
   auto file = std::make_unique<QSaveFile>(path);
+  errno = 0;
   if (!file->open(QIODevice::WriteOnly)) {
+    const int error = errno;
     const QFileInfo info(path);
     if (!info.absoluteDir().exists()) fail(fileerr::PathNotFound, "Path not found");
     if (info.isDir()) fail(fileerr::PathFileAccessError, "Path/File access error");
-    fail(fileerr::PermissionDenied, "Permission denied");
+    failToOpen(path, error != 0 && error != ENOENT ? error : EACCES);
   }
   // Set on the temporary file, so the file never stands in its place readable by others.
   file->setPermissions(permissions);
@@ -60,7 +86,7 @@ TextFile TextFile::createReplacing(const QString& path, QFileDevice::Permissions
 
 TextFile TextFile::openForReading(const QString& path) {
   auto file = std::make_unique<QFile>(path);
-  if (QFileInfo(path).isDir() || !file->open(QIODevice::ReadOnly)) failToOpen(path);
+  open(*file, QIODevice::ReadOnly);
   auto state = std::make_unique<State>();
   state->file = std::move(file);
   return TextFile(std::move(state));
@@ -68,9 +94,9 @@ TextFile TextFile::openForReading(const QString& path) {
 
 TextFile TextFile::openForAppending(const QString& path, bool createWhenMissing, QFileDevice::Permissions permissions) {
   const bool exists = QFileInfo::exists(path);
-  if (!exists && !createWhenMissing) failToOpen(path);
+  if (!exists && !createWhenMissing) failToOpen(path, ENOENT);
   auto file = std::make_unique<QFile>(path);
-  if (QFileInfo(path).isDir() || !file->open(QIODevice::WriteOnly | QIODevice::Append)) failToOpen(path);
+  open(*file, QIODevice::WriteOnly | QIODevice::Append);
   if (!exists) file->setPermissions(permissions);
   auto state = std::make_unique<State>();
   state->file = std::move(file);
@@ -103,12 +129,20 @@ QString TextFile::ReadLine() {
   return QString::fromUtf8(line);
 }
 
+bool TextFile::writeFailed() const noexcept {
+  return state_ && state_->writeFailed;
+}
+
 void TextFile::WriteLine(const QString& text) {
   if (!isOpen() || !state_->file->isWritable()) fail(fileerr::PathFileAccessError, "Bad file mode");
   const QByteArray bytes = text.toUtf8() + "\r\n";
-  if (state_->file->write(bytes) != bytes.size()) fail(fileerr::DeviceIoError, "Device I/O error");
-  if (auto* plain = dynamic_cast<QFile*>(state_->file.get()); plain != nullptr && !plain->flush())
-    fail(fileerr::DeviceIoError, "Device I/O error");
+  auto* plain = dynamic_cast<QFile*>(state_->file.get());
+  errno = 0;
+  if (state_->file->write(bytes) == bytes.size() && (plain == nullptr || plain->flush())) return;
+  const int error = errno;
+  state_->writeFailed = true;
+  if (error == ENOSPC || error == EDQUOT) fail(fileerr::DiskFull, "Disk full");
+  fail(fileerr::DeviceIoError, "Device I/O error");
 }
 
 void TextFile::Close() {

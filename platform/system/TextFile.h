@@ -10,7 +10,9 @@
 namespace sys {
 
 namespace fileerr {
+inline constexpr std::int32_t BadFileName = 52;
 inline constexpr std::int32_t DeviceIoError = 57;
+inline constexpr std::int32_t DiskFull = 61;
 inline constexpr std::int32_t PermissionDenied = 70;
 inline constexpr std::int32_t PathFileAccessError = 75;
 inline constexpr std::int32_t PathNotFound = 76;
@@ -26,7 +28,8 @@ class TextFile {
   // that replaces `path` only when close() succeeds. Until then, and when the file is dropped
   // without close(), an older file of that name stays as it was.
   static TextFile createReplacing(const QString& path, QFileDevice::Permissions permissions = OwnerOnly);
-  // An existing file, from its first line. Error 53 when it does not exist.
+  // An existing file, from its first line. Error 53 when it does not exist; any other failure
+  // to open gives the system's cause (76 path not found, 70 permission denied, 61 disk full...).
   static TextFile openForReading(const QString& path);
   // An existing file, each line written going straight to its end (a log survives a crash).
   // Error 53 when it does not exist, unless `createWhenMissing`.
@@ -45,6 +48,8 @@ class TextFile {
   bool AtEndOfStream() const;
   // The text and CR LF.
   void WriteLine(const QString& text = QString());
+  // Whether a line could not be written: once set, it stays, also when later lines go through.
+  bool writeFailed() const noexcept;
   // Writes out what is pending (for a created file: puts it in place). A failure throws; the file
   // is closed in any case. Closing twice does nothing.
   void Close();

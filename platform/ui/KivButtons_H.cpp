@@ -11,6 +11,8 @@ namespace ui {
 KivButtons_H::KivButtons_H(QWidget* parent) : QPushButton(parent) {
   setAttribute(Qt::WA_Hover);
   setCursor(Qt::PointingHandCursor);
+  // Enter presses the focused button as Space does, in any window, not only in a dialog.
+  setAutoDefault(true);
   connect(this, &QPushButton::clicked, this, &KivButtons_H::Click);
 }
 

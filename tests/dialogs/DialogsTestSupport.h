@@ -102,7 +102,7 @@ struct Shown {
   QPoint position;
 };
 
-enum class Answer { Ok, No, CloseImage, Enter };
+enum class Answer { Ok, No, CloseImage, Enter, TabThenEnter, Escape };
 
 inline dialogs::frmMsgBox* shownBox() {
   return qobject_cast<dialogs::frmMsgBox*>(QApplication::activeModalWidget());
@@ -142,6 +142,15 @@ inline void answer(dialogs::frmMsgBox& box, Answer with) {
       break;
     case Answer::Enter:
       QTest::keyClick(box.focusWidget(), Qt::Key_Return);
+      break;
+    case Answer::TabThenEnter:
+      QTest::keyClick(box.focusWidget(), Qt::Key_Tab);
+      QTest::keyClick(box.focusWidget(), Qt::Key_Return);
+      break;
+    case Answer::Escape:
+      QTest::keyClick(box.focusWidget(), Qt::Key_Escape);
+      // A box that ignored the key is closed, so that the test goes on to fail.
+      if (box.isVisible()) QTest::mouseClick(&box.imgTitleClose(), Qt::LeftButton, {}, {6, 6});
       break;
   }
 }

@@ -120,6 +120,40 @@ TEST_F(MessageBoxTest, MessageResultAfterEachWayOfAnswering) {
   EXPECT_EQ(dialogs::MessageResult, 6);
 }
 
+TEST_F(MessageBoxTest, TheKeyboardAnswersAsTheButtonsDo) {
+  struct Case {
+    const char* name;
+    bool question;
+    Answer with;
+    std::int32_t result;
+  };
+  const Case cases[] = {
+      {"Enter on the focused Yes", true, Answer::Enter, 6},
+      {"Tab to No, then Enter", true, Answer::TabThenEnter, 7},
+      {"Escape on a question", true, Answer::Escape, 7},
+      {"Escape on a notice", false, Answer::Escape, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs::MessageResult = c.result == 6 ? 7 : 6;  // the opposite of what the answer gives
+    QPoint placedAt;
+    const auto shown =
+        showAndAnswer([&] { c.question ? dialogs::AskYesNo("Quit?", 32) : dialogs::ShowMessage("Done", 64); }, c.with,
+                      [&](dialogs::frmMsgBox& box) {
+                        box.move(box.pos() + QPoint(20, 10));
+                        placedAt = box.pos();
+                      });
+    ASSERT_NE(shown.box, nullptr);
+    EXPECT_FALSE(shown.box->isVisible());
+    EXPECT_EQ(dialogs::MessageResult, c.result);
+    // Answered like a button: the same box comes back where the user left it.
+    EXPECT_FALSE(shown.box->closedByImage());
+    const auto next = showAndAnswer([] { dialogs::ShowMessage("again", 64); }, Answer::Ok);
+    EXPECT_EQ(next.box, shown.box);
+    EXPECT_EQ(next.position, placedAt);
+  }
+}
+
 TEST_F(MessageBoxTest, ShownModalBorderlessNotTopmostAtItsSize) {
   showAndAnswer([] { dialogs::ShowMessage("one", 16, "MS SQL Server"); }, Answer::Ok,
                 [](dialogs::frmMsgBox& box) {

@@ -6,7 +6,10 @@
 namespace {
 
 using engine::ColumnInfo;
+using engine::mssql::ColumnRole;
+using engine::mssql::MySqlDefault;
 using engine::mssql::StoredDefault;
+using Identity = ColumnRole::Identity;
 
 ado::Column column(ado::DataTypeEnum type, std::int64_t size = 0, std::int32_t attributes = ado::adColNullable) {
   ado::Column c;
@@ -20,15 +23,21 @@ ado::Column column(ado::DataTypeEnum type, std::int64_t size = 0, std::int32_t a
 struct TypeCase {
   ado::Column col;
   std::string expected;
+  ColumnRole role = {};
 };
 void PrintTo(const TypeCase& c, std::ostream* os) {
-  *os << c.col.Type << "/" << c.col.DefinedSize;
+  *os << c.col.Type << "/" << c.col.DefinedSize << (c.role.keyed ? " keyed" : "") << " " << c.col.Collation;
 }
 
 class TypeCases : public testing::TestWithParam<TypeCase> {};
 
 TEST_P(TypeCases, MapsTheAdoType) {
-  EXPECT_EQ(engine::mssql::typeText(GetParam().col), GetParam().expected);
+  EXPECT_EQ(engine::mssql::typeText(GetParam().col, GetParam().role), GetParam().expected);
+}
+
+ado::Column collated(ado::Column c, std::string collation) {
+  c.Collation = std::move(collation);
+  return c;
 }
 
 ado::Column numeric(std::int32_t precision, std::uint8_t scale) {
@@ -57,10 +66,53 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{column(ado::adLongVarBinary, 2147483647), "LONGBLOB"}, TypeCase{column(ado::adDate), ""},
         TypeCase{column(ado::adEmpty), ""}));
 
+const ColumnRole keyed{Identity::None, true};
+
+// A column of a key gets a type MySQL indexes whole, as long as it fits MySQL's key length.
+INSTANTIATE_TEST_SUITE_P(KeyedTypes, TypeCases,
+                         testing::Values(TypeCase{column(ado::adVarWChar, 450), "VARCHAR(450)", keyed},
+                                         TypeCase{column(ado::adVarChar, 768), "VARCHAR(768)", keyed},
+                                         TypeCase{column(ado::adVarChar, 769), "Text", keyed},
+                                         TypeCase{column(ado::adVarWChar, 1073741823), "Text", keyed},
+                                         TypeCase{column(ado::adLongVarWChar, 1073741823), "LONGTEXT", keyed},
+                                         TypeCase{column(ado::adWChar, 300), "varchar(300)", keyed},
+                                         TypeCase{column(ado::adVarChar, 40), "VARCHAR(40)", keyed},
+                                         TypeCase{column(ado::adBinary, 16), "VARBINARY(16)", keyed},
+                                         TypeCase{column(ado::adVarBinary, 3072), "VARBINARY(3072)", keyed},
+                                         TypeCase{column(ado::adVarBinary, 3073), "BLOB", keyed},
+                                         TypeCase{column(ado::adLongVarBinary, 2147483647), "LONGBLOB", keyed},
+                                         TypeCase{column(ado::adGUID, 16), "CHAR(38)", keyed},
+                                         TypeCase{column(ado::adInteger, 4), "INT", keyed}));
+
+// MySQL auto-increments integers only.
+INSTANTIATE_TEST_SUITE_P(
+    IdentityTypes, TypeCases,
+    testing::Values(TypeCase{numeric(18, 0), "BIGINT", {Identity::PrimaryKey, true}},
+                    TypeCase{numeric(38, 0), "BIGINT", {Identity::OwnKey, false}},
+                    TypeCase{numeric(38, 0), "DECIMAL(38,0)", {Identity::None, true}},
+                    TypeCase{column(ado::adUnsignedTinyInt), "TINYINT UNSIGNED", {Identity::PrimaryKey, true}}));
+
+// Case-sensitive and binary collations compare exactly in MySQL too.
+INSTANTIATE_TEST_SUITE_P(
+    Collations, TypeCases,
+    testing::Values(TypeCase{collated(column(ado::adVarChar, 10), "Latin1_General_CS_AS"),
+                             "VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin"},
+                    TypeCase{collated(column(ado::adWChar, 5), "Latin1_General_BIN"),
+                             "varchar(5) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin"},
+                    TypeCase{collated(column(ado::adLongVarWChar, 1073741823), "Latin1_General_100_BIN2_UTF8"),
+                             "LONGTEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_bin"},
+                    TypeCase{collated(column(ado::adVarWChar, 450), "SQL_Latin1_General_CP1_CS_AS"),
+                             "VARCHAR(450) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin", keyed},
+                    TypeCase{collated(column(ado::adVarChar, 10), "SQL_Latin1_General_CP1_CI_AS"), "VARCHAR(10)"},
+                    TypeCase{collated(column(ado::adVarChar, 10), "Latin1_General_CI_AS_KS_WS"), "VARCHAR(10)"},
+                    TypeCase{collated(column(ado::adVarChar, 10), "Modern_Spanish_CI_AS"), "VARCHAR(10)"},
+                    TypeCase{collated(column(ado::adInteger), "Latin1_General_BIN"), "INT"}));
+
 struct DefaultCase {
   std::int32_t dataType;
   std::string stored;
-  std::string expected;
+  MySqlDefault expected;
+  ColumnRole role = {};
 };
 void PrintTo(const DefaultCase& c, std::ostream* os) {
   *os << c.dataType << " " << c.stored;
@@ -68,58 +120,72 @@ void PrintTo(const DefaultCase& c, std::ostream* os) {
 
 class DefaultCases : public testing::TestWithParam<DefaultCase> {};
 
-TEST_P(DefaultCases, GivesTheDefaultText) {
-  EXPECT_EQ(engine::mssql::defaultText(GetParam().dataType, GetParam().stored), GetParam().expected);
+TEST_P(DefaultCases, GivesTheDefault) {
+  const DefaultCase& c = GetParam();
+  const MySqlDefault found = engine::mssql::mySqlDefault(c.dataType, c.stored, c.role);
+  EXPECT_EQ(found.text, c.expected.text);
+  EXPECT_EQ(found.literal, c.expected.literal);
+  EXPECT_EQ(found.leftOut, c.expected.leftOut);
 }
+
+const MySqlDefault leftOut{"", true, true};
 
 INSTANTIATE_TEST_SUITE_P(
     Groups, DefaultCases,
     testing::Values(
         // integers: unchanged once the server's parentheses are gone
-        DefaultCase{ado::adInteger, "((0))", "0"}, DefaultCase{ado::adBigInt, "((-12))", "-12"},
-        DefaultCase{ado::adUnsignedTinyInt, "((255))", "255"}, DefaultCase{ado::adSmallInt, "((1)+(2))", "(1)+(2)"},
-        DefaultCase{ado::adInteger, "(NULL)", ""},
+        DefaultCase{ado::adInteger, "((0))", {"0"}}, DefaultCase{ado::adBigInt, "((-12))", {"-12"}},
+        DefaultCase{ado::adUnsignedTinyInt, "((255))", {"255"}}, DefaultCase{ado::adInteger, "(NULL)", {""}},
         // numbers in the Str form, always with a point
-        DefaultCase{ado::adDouble, "((3))", " 3.0"}, DefaultCase{ado::adSingle, "((1.5))", " 1.5"},
-        DefaultCase{ado::adDouble, "((-2.25))", "-2.25"}, DefaultCase{ado::adNumeric, "((12.50))", " 12.5"},
-        DefaultCase{ado::adCurrency, "((1e3))", " 1000.0"},
-        DefaultCase{ado::adNumeric, "((123456789012345678901234567.8901))", " 123456789012345678901234567.8901"},
+        DefaultCase{ado::adDouble, "((3))", {" 3.0"}}, DefaultCase{ado::adSingle, "((1.5))", {" 1.5"}},
+        DefaultCase{ado::adDouble, "((-2.25))", {"-2.25"}}, DefaultCase{ado::adNumeric, "((12.50))", {" 12.5"}},
+        DefaultCase{ado::adCurrency, "((1e3))", {" 1000.0"}},
+        DefaultCase{ado::adNumeric, "((123456789012345678901234567.8901))", {" 123456789012345678901234567.8901"}},
         // truth values
-        DefaultCase{ado::adBoolean, "((1))", "1"}, DefaultCase{ado::adBoolean, "((0))", "0"},
-        DefaultCase{ado::adBoolean, "('true')", "1"},
-        // date-times: getdate() is no default; a date reads as that date
-        DefaultCase{ado::adDBTimeStamp, "(getdate())", ""}, DefaultCase{ado::adDBTimeStamp, "(GetDate())", ""},
-        DefaultCase{ado::adDBTimeStamp, "('2001-02-03 04:05:06')", "20010203040506"},
-        DefaultCase{ado::adDBTimeStamp, "('2001-02-03')", "20010203000000"},
-        DefaultCase{ado::adDBTimeStamp, "('20010203')", "20010203000000"},
-        DefaultCase{ado::adDBDate, "('2001-02-03 04:05:06')", "'2001-02-03 04:05:06'"},
-        DefaultCase{ado::adDate, "(getdate())", ""},
+        DefaultCase{ado::adBoolean, "((1))", {"1"}}, DefaultCase{ado::adBoolean, "((0))", {"0"}},
+        DefaultCase{ado::adBoolean, "('true')", {"1"}},
+        // date-times: the current time in the column's precision; a date reads as that date
+        DefaultCase{ado::adDBTimeStamp, "(getdate())", {"CURRENT_TIMESTAMP(3)", false}},
+        DefaultCase{ado::adDBTimeStamp, "(GetDate())", {"CURRENT_TIMESTAMP(3)", false}},
+        DefaultCase{ado::adDBTimeStamp, "(sysdatetime())", {"CURRENT_TIMESTAMP(3)", false}},
+        DefaultCase{ado::adDBTimeStamp, "(CURRENT_TIMESTAMP)", {"CURRENT_TIMESTAMP(3)", false}},
+        DefaultCase{ado::adDBTimeStamp, "('2001-02-03 04:05:06')", {"20010203040506"}},
+        DefaultCase{ado::adDBTimeStamp, "('2001-02-03 04:05:06.123')", {"20010203040506.123"}},
+        DefaultCase{ado::adDBTimeStamp, "('2001-02-03')", {"20010203000000"}},
+        DefaultCase{ado::adDBTimeStamp, "('20010203')", {"20010203000000"}},
+        DefaultCase{ado::adDBDate, "('2001-02-03 04:05:06')", {"'2001-02-03 04:05:06'"}},
+        DefaultCase{ado::adDate, "(getdate())", {""}},
         // characters: quoted and escaped; a number-looking text keeps its own form
-        DefaultCase{ado::adVarChar, "('abc')", "'abc'"}, DefaultCase{ado::adVarWChar, "(N'it''s')", "'it''s'"},
-        DefaultCase{ado::adChar, "('a\\\"b')", "'a\\\\\\\"b'"}, DefaultCase{ado::adVarChar, "((12))", "12"},
-        DefaultCase{ado::adVarChar, "('12')", "'12'"}, DefaultCase{ado::adWChar, "('')", "''"},
-        DefaultCase{ado::adVarChar, "(suser_sname())", "'suser_sname()'"},
-        DefaultCase{ado::adLongVarWChar, "('(x)')", "'(x)'"},
-        // GUIDs and binary
-        DefaultCase{ado::adGUID, "('{6F9619FF-8B86-D011-B42D-00C04FC964FF}')", "0x6F9619FF8B86D011B42D00C04FC964FF"},
-        DefaultCase{ado::adGUID, "(newid())", "0x00"}, DefaultCase{ado::adVarBinary, "(0x0aff)", "0x0AFF"},
-        DefaultCase{ado::adLongVarBinary, "(0x)", "0x"},
-        // a type without a group
-        DefaultCase{ado::adBinary, "(0x01)", ""}, DefaultCase{ado::adVariant, "((1))", ""}));
+        DefaultCase{ado::adVarChar, "('abc')", {"'abc'"}}, DefaultCase{ado::adVarWChar, "(N'it''s')", {"'it''s'"}},
+        DefaultCase{ado::adChar, "('a\\\"b')", {"'a\\\\\\\"b'"}}, DefaultCase{ado::adVarChar, "((12))", {"12"}},
+        DefaultCase{ado::adVarChar, "('12')", {"'12'"}}, DefaultCase{ado::adWChar, "('')", {"''"}},
+        DefaultCase{ado::adLongVarWChar, "('(x)')", {"'(x)'"}},
+        // GUIDs in the form of the column's values; binary
+        DefaultCase{ado::adGUID, "('{6F9619FF-8B86-D011-B42D-00C04FC964FF}')", {"0x6F9619FF8B86D011B42D00C04FC964FF"}},
+        DefaultCase{ado::adGUID, "('6f9619ff-8b86-d011-b42d-00c04fc964ff')", {"0x6F9619FF8B86D011B42D00C04FC964FF"}},
+        DefaultCase{ado::adGUID,
+                    "('6f9619ff-8b86-d011-b42d-00c04fc964ff')",
+                    {"'{6F9619FF-8B86-D011-B42D-00C04FC964FF}'"},
+                    ColumnRole{Identity::None, true}},
+        DefaultCase{ado::adVarBinary, "(0x0aff)", {"0x0AFF"}}, DefaultCase{ado::adLongVarBinary, "(0x)", {"0x"}},
+        DefaultCase{ado::adBinary, "(0x01)", {"0x01"}}));
 
-TEST(DefaultText, FailsWhenTheDefaultCannotBeRead) {
-  for (const auto& [type, stored] : {std::pair{ado::adDouble, "('abc')"},
-                                     {ado::adDBTimeStamp, "('soon')"},
-                                     {ado::adBoolean, "('maybe')"},
-                                     {ado::adVarBinary, "((1))"}}) {
-    try {
-      engine::mssql::defaultText(type, stored);
-      ADD_FAILURE() << stored << " was read";
-    } catch (const ado::Error& e) {
-      EXPECT_EQ(e.Number(), ado::errc::TypeMismatch) << stored;
-    }
-  }
-}
+// Never a function call as a text, never a table lost for a default: what MySQL has no equal for
+// is left out (and reported by the caller).
+INSTANTIATE_TEST_SUITE_P(
+    LeftOut, DefaultCases,
+    testing::Values(DefaultCase{ado::adDBTimeStamp, "(getutcdate())", leftOut},
+                    DefaultCase{ado::adDBTimeStamp, "(sysutcdatetime())", leftOut},
+                    DefaultCase{ado::adDBTimeStamp, "('soon')", leftOut},
+                    // the 2008 date types are text in MySQL
+                    DefaultCase{ado::adVarWChar, "(getdate())", leftOut},
+                    DefaultCase{ado::adVarChar, "(suser_sname())", leftOut},
+                    DefaultCase{ado::adInteger, "(NEXT VALUE FOR [dbo].[s])", leftOut},
+                    DefaultCase{ado::adSmallInt, "((1)+(2))", leftOut}, DefaultCase{ado::adGUID, "(newid())", leftOut},
+                    DefaultCase{ado::adGUID, "(newsequentialid())", leftOut, ColumnRole{Identity::None, true}},
+                    DefaultCase{ado::adGUID, "('no guid')", leftOut}, DefaultCase{ado::adDouble, "('abc')", leftOut},
+                    DefaultCase{ado::adBoolean, "('maybe')", leftOut}, DefaultCase{ado::adVarBinary, "((1))", leftOut},
+                    DefaultCase{ado::adVariant, "((1))", leftOut}));
 
 TEST(UnwrappedDefault, RemovesOnlyParenthesesAroundTheWhole) {
   using engine::mssql::unwrappedDefault;
@@ -134,10 +200,11 @@ TEST(UnwrappedDefault, RemovesOnlyParenthesesAroundTheWhole) {
 struct DefinitionCase {
   const char* what;
   ado::Column col;
-  std::string identity;
+  ColumnRole role;
   std::optional<StoredDefault> stored;
   std::string expected;
   ColumnInfo info;
+  std::optional<std::string> leftOutDefault = std::nullopt;
 };
 void PrintTo(const DefinitionCase& c, std::ostream* os) {
   *os << c.what;
@@ -149,9 +216,12 @@ TEST_P(DefinitionCases, BuildsTheDefinitionAndRecordsTheColumn) {
   const DefinitionCase& c = GetParam();
   // A column without default leaves the entry's default as it was.
   ColumnInfo info{"before", !c.info.IsNullable};
-  EXPECT_EQ(engine::mssql::columnDefinition(c.col, c.identity, c.stored, info), c.expected);
+  const engine::mssql::ColumnDefinition definition = engine::mssql::columnDefinition(c.col, c.role, c.stored, info);
+  EXPECT_EQ(definition.text, c.expected);
+  EXPECT_EQ(definition.leftOutDefault, c.leftOutDefault);
   EXPECT_EQ(info.IsNullable, c.info.IsNullable);
   EXPECT_EQ(info.DefaultValue, c.info.DefaultValue);
+  EXPECT_EQ(info.GuidAsText, c.info.GuidAsText);
 }
 
 ado::Column named(ado::Column c, std::string name) {
@@ -159,22 +229,82 @@ ado::Column named(ado::Column c, std::string name) {
   return c;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Definitions, DefinitionCases,
-    testing::Values(
-        DefinitionCase{"identity", named(column(ado::adInteger, 4, ado::adColFixed), "id"), "id", std::nullopt,
-                       "INT NOT NULL primary key auto_increment", ColumnInfo{"before", false}},
-        DefinitionCase{"identity differs in case", named(column(ado::adInteger, 4, 0), "ID"), "id", std::nullopt,
-                       "INT NOT NULL", ColumnInfo{"before", false}},
-        DefinitionCase{"no identity never matches", named(column(ado::adInteger, 4, 0), ""), "", std::nullopt,
-                       "INT NOT NULL", ColumnInfo{"before", false}},
-        DefinitionCase{"quoted default", column(ado::adVarChar, 40), "", StoredDefault{ado::adVarChar, "('abc')"},
-                       "VARCHAR(40) NULL Default 'abc'", ColumnInfo{"'abc'", true}},
-        DefinitionCase{"Str-form default", column(ado::adDouble, 8, 0), "", StoredDefault{ado::adDouble, "((3))"},
-                       "DOUBLE NOT NULL Default  3.0", ColumnInfo{" 3.0", false}},
-        DefinitionCase{"getdate() is no default", column(ado::adDBTimeStamp), "",
-                       StoredDefault{ado::adDBTimeStamp, "(getdate())"}, "DATETIME(3) NULL", ColumnInfo{"before", true}},
-        DefinitionCase{"type without mapping", column(ado::adDate, 0, 0), "", std::nullopt, " NOT NULL",
-                       ColumnInfo{"before", false}}));
+INSTANTIATE_TEST_SUITE_P(Definitions, DefinitionCases,
+                         testing::Values(DefinitionCase{"identity that is the primary key",
+                                                        named(column(ado::adInteger, 4, ado::adColFixed), "id"),
+                                                        {Identity::PrimaryKey, true},
+                                                        std::nullopt,
+                                                        "INT NOT NULL primary key auto_increment",
+                                                        ColumnInfo{"before", false}},
+                                         DefinitionCase{"identity beside the primary key",
+                                                        named(column(ado::adInteger, 4, 0), "id"),
+                                                        {Identity::OwnKey, false},
+                                                        std::nullopt,
+                                                        "INT NOT NULL auto_increment",
+                                                        ColumnInfo{"before", false}},
+                                         DefinitionCase{"no identity",
+                                                        named(column(ado::adInteger, 4, 0), ""),
+                                                        {},
+                                                        std::nullopt,
+                                                        "INT NOT NULL",
+                                                        ColumnInfo{"before", false}},
+                                         DefinitionCase{"quoted default",
+                                                        column(ado::adVarChar, 40),
+                                                        {},
+                                                        StoredDefault{ado::adVarChar, "('abc')"},
+                                                        "VARCHAR(40) NULL Default 'abc'",
+                                                        ColumnInfo{"'abc'", true}},
+                                         // MySQL 8 takes defaults of TEXT and BLOB columns only as expressions.
+                                         DefinitionCase{"text default",
+                                                        column(ado::adVarChar, 300),
+                                                        {},
+                                                        StoredDefault{ado::adVarChar, "('abc')"},
+                                                        "Text NULL Default ('abc')",
+                                                        ColumnInfo{"'abc'", true}},
+                                         DefinitionCase{"blob default",
+                                                        column(ado::adVarBinary, 50),
+                                                        {},
+                                                        StoredDefault{ado::adVarBinary, "(0x0102)"},
+                                                        "BLOB NULL Default (0x0102)",
+                                                        ColumnInfo{"0x0102", true}},
+                                         DefinitionCase{"long text default",
+                                                        column(ado::adLongVarWChar, 1073741823, 0),
+                                                        {},
+                                                        StoredDefault{ado::adLongVarWChar, "((12))"},
+                                                        "LONGTEXT NOT NULL Default (12)",
+                                                        ColumnInfo{"12", false}},
+                                         DefinitionCase{"Str-form default",
+                                                        column(ado::adDouble, 8, 0),
+                                                        {},
+                                                        StoredDefault{ado::adDouble, "((3))"},
+                                                        "DOUBLE NOT NULL Default  3.0",
+                                                        ColumnInfo{" 3.0", false}},
+                                         // The current time is no value the row copy could write for a NULL.
+                                         DefinitionCase{"current time",
+                                                        column(ado::adDBTimeStamp),
+                                                        {},
+                                                        StoredDefault{ado::adDBTimeStamp, "(getdate())"},
+                                                        "DATETIME(3) NULL Default CURRENT_TIMESTAMP(3)",
+                                                        ColumnInfo{"before", true}},
+                                         DefinitionCase{"left out",
+                                                        column(ado::adVarWChar, 27),
+                                                        {},
+                                                        StoredDefault{ado::adVarWChar, "(sysdatetime())"},
+                                                        "VARCHAR(27) NULL",
+                                                        ColumnInfo{"before", true},
+                                                        "(sysdatetime())"},
+                                         DefinitionCase{
+                                             "keyed GUID",
+                                             column(ado::adGUID, 16, 0),
+                                             {Identity::None, true},
+                                             StoredDefault{ado::adGUID, "('{6F9619FF-8B86-D011-B42D-00C04FC964FF}')"},
+                                             "CHAR(38) NOT NULL Default '{6F9619FF-8B86-D011-B42D-00C04FC964FF}'",
+                                             ColumnInfo{"'{6F9619FF-8B86-D011-B42D-00C04FC964FF}'", false, true}},
+                                         DefinitionCase{"type without mapping",
+                                                        column(ado::adDate, 0, 0),
+                                                        {},
+                                                        std::nullopt,
+                                                        " NOT NULL",
+                                                        ColumnInfo{"before", false}}));
 
 }  // namespace

@@ -37,7 +37,9 @@ TEST_P(IndexCases, BuildsTheIndexStatement) {
 INSTANTIATE_TEST_SUITE_P(
     Indexes, IndexCases,
     testing::Values(IndexCase{"identity primary key", index("PK", true, true, {"id"}), "id", false, std::nullopt},
-                    IndexCase{"identity first of two", index("PK", true, true, {"id", "b"}), "id", false, std::nullopt},
+                    // The identity column's own key does not stand for a wider primary key.
+                    IndexCase{"identity first of two", index("PK", true, true, {"id", "b"}), "id", false,
+                              "ALTER TABLE `Order Details` add constraint `PK` Primary key(`id`,`b`)"},
                     IndexCase{"identity second", index("PK", true, true, {"b", "id"}), "id", false,
                               "ALTER TABLE `Order Details` add constraint `PK` Primary key(`b`,`id`)"},
                     IndexCase{"identity differs in case", index("PK", true, true, {"ID"}), "id", false,

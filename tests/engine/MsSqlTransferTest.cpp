@@ -180,8 +180,9 @@ TEST(MsSqlTransfer, CopiesTheShopWithKeysIndexesAndRelationships) {
   t.source.setConvertRelationships(true);
   EXPECT_EQ(t.run(shopTables), shopEvents({2, 2, 2, 3}, true));
   EXPECT_THAT(t.query("show tables"), ElementsAre("Cust`omers", "Order Details", "Orders", "Pro]ducts"));
-  EXPECT_THAT(t.columns("Orders"), ElementsAre("OrderID\tint(11)\tNO\t-\tauto_increment",
-                                               "Cust`omer\tint(11)\tYES\tNULL\t", "Order Date\tdatetime(3)\tNO\t-\t"));
+  EXPECT_THAT(t.columns("Orders"),
+              ElementsAre("OrderID\tint(11)\tNO\t-\tauto_increment", "Cust`omer\tint(11)\tYES\tNULL\t",
+                          "Order Date\tdatetime(3)\tNO\tcurrent_timestamp(3)\t"));
   EXPECT_THAT(t.columns("Pro]ducts"),
               ElementsAre("Product ID\tint(11)\tNO\t-\t", "Unit Price\tdecimal(19,4)\tNO\t0.0000\t"));
   EXPECT_THAT(t.indexes("Cust`omers"), ElementsAre("PRIMARY\t0\t1\tid", "UQ email\t0\t1\temail"));
@@ -199,8 +200,8 @@ TEST(MsSqlTransfer, CopiesTheShopWithKeysIndexesAndRelationships) {
               ElementsAre("1\t1\t2001-02-03 04:05:06.997", "2\tNULL\t2024-12-31 23:59:59.000"));
   EXPECT_THAT(t.query("select * from `Order Details` order by 1, 2"), ElementsAre("1\t10\t3", "1\t11\t1", "2\t10\t7"));
   EXPECT_THAT(t.host.messages, IsEmpty());
-  // The identity lookup brackets the listed name.
-  EXPECT_THAT(t.server.statements(), Contains("sp_help [Pro]]ducts]"));
+  // The identity lookup passes the bracketed listed name as a string.
+  EXPECT_THAT(t.server.statements(), Contains("sp_help N'[Pro]]ducts]'"));
   // Both connections are closed at the end.
   EXPECT_EQ(t.server.openConnections(), 0);
   ASSERT_TRUE(t.destination.last.has_value());
@@ -237,8 +238,9 @@ TEST(MsSqlTransfer, ReplacesBlanksInEveryDestinationName) {
   // The events name the tables as listed.
   EXPECT_EQ(t.run(shopTables), shopEvents({2, 2, 2, 3}, true));
   EXPECT_THAT(t.query("show tables"), ElementsAre("Cust`omers", "Order_Details", "Orders", "Pro]ducts"));
-  EXPECT_THAT(t.columns("Orders"), ElementsAre("OrderID\tint(11)\tNO\t-\tauto_increment",
-                                               "Cust`omer\tint(11)\tYES\tNULL\t", "Order_Date\tdatetime(3)\tNO\t-\t"));
+  EXPECT_THAT(t.columns("Orders"),
+              ElementsAre("OrderID\tint(11)\tNO\t-\tauto_increment", "Cust`omer\tint(11)\tYES\tNULL\t",
+                          "Order_Date\tdatetime(3)\tNO\tcurrent_timestamp(3)\t"));
   EXPECT_THAT(t.indexes("Pro]ducts"), ElementsAre("IX_Unit_Price\t1\t1\tUnit_Price", "PRIMARY\t0\t1\tProduct_ID"));
   // The keys keep their names; their columns are the destination's.
   EXPECT_THAT(t.foreignKeys(),
@@ -249,8 +251,27 @@ TEST(MsSqlTransfer, ReplacesBlanksInEveryDestinationName) {
               ElementsAre("10\t2.5000", "11\t1234.5678"));
   EXPECT_THAT(t.query("select * from Order_Details order by 1, 2"), ElementsAre("1\t10\t3", "1\t11\t1", "2\t10\t7"));
   // The source is read under its own names.
-  EXPECT_THAT(t.server.statements(), Contains("sp_help [Order Details]"));
-  EXPECT_THAT(t.server.statements(), Contains("select * from [Order Details]"));
+  EXPECT_THAT(t.server.statements(), Contains("sp_help N'[Order Details]'"));
+  EXPECT_THAT(t.server.statements(), Contains("select [OrderID],[Product ID],[Quantity] from [Order Details]"));
+}
+
+// SQL Server reads a bare dotted name as schema and object.
+TEST(MsSqlTransfer, FindsTheIdentityOfATableWithADotOrAnApostropheInItsName) {
+  Transfer t;
+  t.server.database("Shop")
+      .table("v1.2")
+      .column("id", "int identity")
+      .primaryKey("PK_v", {"id"})
+      .row({7})
+      .table("it's] here")
+      .column("id", "int identity")
+      .row({8});
+  EXPECT_THAT(reports(t.run({"v1.2", "it's] here"})), IsEmpty());
+  EXPECT_THAT(t.server.statements(), Contains("sp_help N'[v1.2]'"));
+  EXPECT_THAT(t.server.statements(), Contains("sp_help N'[it''s]] here]'"));
+  EXPECT_THAT(t.columns("v1.2"), ElementsAre("id\tint(11)\tNO\t-\tauto_increment"));
+  EXPECT_THAT(t.columns("it''s] here"), ElementsAre("id\tint(11)\tNO\t-\tauto_increment"));
+  EXPECT_THAT(t.query("select * from `v1.2`"), ElementsAre("7"));
 }
 
 TEST(MsSqlTransfer, LeavesRelationshipsAndRowsOutWhenNotAsked) {
@@ -296,6 +317,56 @@ TEST(MsSqlTransfer, MergesIntoExistingTables) {
   EXPECT_THAT(t.indexes("Pro]ducts"), ElementsAre("IX Unit Price\t1\t1\tUnit Price", "PRIMARY\t0\t1\tProduct ID"));
 }
 
+// select * leaves the hidden period columns out; every value must still meet its own column.
+TEST(MsSqlTransfer, CopiesHiddenPeriodColumnsAndKeepsEveryValueInItsColumn) {
+  Transfer t;
+  t.server.database("Shop")
+      .table("Prices")
+      .column("id", "int not null")
+      .column("ValidFrom", "datetime2 not null")
+      .hidden()
+      .column("name", "varchar(10) not null", "('x')")
+      .column("ValidTo", "datetime2 not null")
+      .hidden()
+      .column("note", "varchar(10)")
+      .primaryKey("PK_Prices", {"id"})
+      .row({1, "2001-02-03 04:05:06.1234567", "a", "9999-12-31 23:59:59.9999999", nullptr})
+      .row({2, "2002-01-01 00:00:00", "b", "9999-12-31 23:59:59.9999999", "n"});
+  EXPECT_THAT(reports(t.run({"Prices"})), IsEmpty());
+  EXPECT_THAT(t.query("select * from Prices order by id"),
+              ElementsAre("1\t2001-02-03 04:05:06.1234567\ta\t9999-12-31 23:59:59.9999999\tNULL",
+                          "2\t2002-01-01 00:00:00.0000000\tb\t9999-12-31 23:59:59.9999999\tn"));
+}
+
+// What a scheduled daily run does: the second overwrite gives what the first gave.
+TEST(MsSqlTransfer, RepeatsAnOverwriteWithRelationships) {
+  Transfer t;
+  addShop(t.server);
+  t.source.setConvertRelationships(true);
+  t.run(shopTables);
+  EXPECT_EQ(t.run(shopTables), shopEvents({2, 2, 2, 3}, true));
+  EXPECT_EQ(t.foreignKeys().size(), 3u);
+  EXPECT_THAT(t.query("select * from `Order Details` order by 1, 2"), ElementsAre("1\t10\t3", "1\t11\t1", "2\t10\t7"));
+}
+
+// A table outside the list must not be left pointing at rows that were replaced.
+TEST(MsSqlTransfer, KeepsATableThatAnUnlistedTableReferences) {
+  Transfer t;
+  addShop(t.server);
+  t.source.setConvertRelationships(true);
+  t.run(shopTables);
+  t.mysql.run(
+      "create table Outside (id int primary key, product int, foreign key (product) references `Pro]ducts` "
+      "(`Product ID`)); insert into Outside values (1, 11)");
+  const auto events = t.run(shopTables);
+  EXPECT_THAT(events, Contains("ErrorOccured(Could not drop table 'Pro]ducts' due to relationship(s) with other "
+                               "table(s) | 16 | MySQL)"));
+  EXPECT_THAT(events, Contains("TableConversionFailed(Pro]ducts)"));
+  EXPECT_THAT(reports(events), testing::SizeIs(1));
+  EXPECT_THAT(t.query("select * from `Pro]ducts` order by 1"), ElementsAre("10\t2.5000", "11\t1234.5678"));
+  EXPECT_EQ(t.foreignKeys().size(), 4u);
+}
+
 // ----- Every type of the catalogue, every default group, NULLs, bytes and text of every kind -----
 
 std::string hex(std::string_view bytes) {
@@ -315,6 +386,135 @@ std::string md5(std::string_view bytes) {
 }
 ado::Bytes bytes(std::string_view text) {
   return ado::Bytes(text.begin(), text.end());
+}
+
+// ----- Keys on every kind of column, identity columns -----
+
+// Keys on columns MySQL cannot index whole as the type table makes them (TEXT, BLOB).
+void addDevices(RecordedSqlServer& server) {
+  server.database("Shop")
+      .table("Users")
+      .column("id", "nvarchar(450) not null")
+      .column("name", "nvarchar(40)")
+      .primaryKey("PK_Users", {"id"})
+      .row({"ann@example.com", "Ann"})
+      .row({std::string(450, 'b'), "Bob"})
+      .table("Devices")
+      .column("guid", "uniqueidentifier not null", "('{00000000-0000-0000-0000-000000000001}')")
+      .column("owner", "nvarchar(450)")
+      .column("token", "varbinary(16)")
+      .column("code", "char(300)")
+      .primaryKey("PK_Devices", {"guid"})
+      .uniqueIndex("UQ token", {"token"})
+      .index("IX code", {"code"})
+      .foreignKey("FK Devices Users", {"owner"}, "Users", {"id"})
+      .row({"{6F9619FF-8B86-D011-B42D-00C04FC964FF}", "ann@example.com", bytes("\x01\x02"), "a"})
+      .row({"{00000000-0000-0000-0000-000000000002}", nullptr, bytes("\x03"), "b"});
+}
+
+TEST(MsSqlTransfer, MakesKeysOnLongTextBinaryAndGuidColumns) {
+  Transfer t;
+  addDevices(t.server);
+  t.source.setConvertRelationships(true);
+  const engine::NameList tables{"Users", "Devices"};
+  EXPECT_THAT(reports(t.run(tables)), IsEmpty());
+  EXPECT_THAT(t.columns("Devices"), ElementsAre("guid\tchar(38)\tNO\t'{00000000-0000-0000-0000-000000000001}'\t",
+                                                "owner\tvarchar(450)\tYES\tNULL\t", "token\tvarbinary(16)\tYES\tNULL\t",
+                                                "code\tvarchar(300)\tYES\tNULL\t"));
+  EXPECT_THAT(t.indexes("Devices"), ElementsAre("FK Devices Users\t1\t1\towner", "IX code\t1\t1\tcode",
+                                                "PRIMARY\t0\t1\tguid", "UQ token\t0\t1\ttoken"));
+  EXPECT_THAT(t.indexes("Users"), ElementsAre("PRIMARY\t0\t1\tid"));
+  EXPECT_THAT(t.foreignKeys(), ElementsAre("Devices\tFK Devices Users\towner\tUsers\tid\tNO ACTION\tNO ACTION"));
+  EXPECT_THAT(t.query("select guid, owner, hex(token) from Devices order by guid"),
+              ElementsAre("{00000000-0000-0000-0000-000000000002}\tNULL\t03",
+                          "{6F9619FF-8B86-D011-B42D-00C04FC964FF}\tann@example.com\t0102"));
+  EXPECT_THAT(t.query("select length(id) from Users order by 1"), ElementsAre("15", "450"));
+  // The keys refuse what a second merge run brings again.
+  t.source.setConvertMode(engine::ConvertModeMerge);
+  EXPECT_THAT(reports(t.run(tables)), IsEmpty());
+  EXPECT_THAT(t.query("select count(*) from Users"), ElementsAre("2"));
+  EXPECT_THAT(t.query("select count(*) from Devices"), ElementsAre("2"));
+}
+
+TEST(MsSqlTransfer, KeepsThePrimaryKeyBesideAnIdentityColumn) {
+  Transfer t;
+  t.server.database("Shop")
+      .table("Lines")
+      .column("code", "varchar(10) not null")
+      .column("seq", "int identity")
+      .primaryKey("PK_Lines", {"code"})
+      .index("IX seq", {"seq"})
+      .row({"b", 1})
+      .row({"a", 2})
+      .table("Parts")
+      .column("id", "int identity")
+      .column("part", "int not null")
+      .primaryKey("PK_Parts", {"id", "part"})
+      .row({1, 1})
+      .row({1, 2})
+      .table("Loose")
+      .column("id", "int identity")
+      .column("name", "varchar(10)")
+      .row({5, "x"})
+      .row({5, "y"});
+  EXPECT_THAT(reports(t.run({"Lines", "Parts", "Loose"})), IsEmpty());
+  EXPECT_THAT(t.columns("Lines"), ElementsAre("code\tvarchar(10)\tNO\t-\t", "seq\tint(11)\tNO\t-\tauto_increment"));
+  EXPECT_THAT(t.indexes("Lines"), ElementsAre("IX seq\t1\t1\tseq", "PRIMARY\t0\t1\tcode", "seq\t1\t1\tseq"));
+  EXPECT_THAT(t.indexes("Parts"), ElementsAre("id\t1\t1\tid", "PRIMARY\t0\t1\tid", "PRIMARY\t0\t2\tpart"));
+  EXPECT_THAT(t.query("select * from Parts order by 1, 2"), ElementsAre("1\t1", "1\t2"));
+  // A key of its own holds what the source holds, repeated identity values included.
+  EXPECT_THAT(t.indexes("Loose"), ElementsAre("id\t1\t1\tid"));
+  EXPECT_THAT(t.query("select * from Loose order by 2"), ElementsAre("5\tx", "5\ty"));
+}
+
+TEST(MsSqlTransfer, AutoIncrementsDecimalIdentitiesThatFitBigInt) {
+  Transfer t;
+  t.server.database("Shop")
+      .table("Small")
+      .column("id", "numeric(18,0) identity")
+      .primaryKey("PK_Small", {"id"})
+      .row({"999999999999999999"})
+      .table("Fits")
+      .column("id", "decimal(38,0) identity")
+      .primaryKey("PK_Fits", {"id"})
+      .row({"-9223372036854775808"})
+      .row({"9223372036854775807"})
+      .table("Huge")
+      .column("id", "decimal(38,0) identity")
+      .column("name", "varchar(10)")
+      .primaryKey("PK_Huge", {"id"})
+      .row({"1", "a"})
+      .row({"9223372036854775808", "b"});
+  EXPECT_THAT(reports(t.run({"Small", "Fits", "Huge"})),
+              ElementsAre("ErrorOccured(The identity column id of table Huge holds values beyond BIGINT: it is made "
+                          "DECIMAL(38,0) without auto_increment | 64 | Column Definition)"));
+  EXPECT_THAT(t.columns("Small"), ElementsAre("id\tbigint(20)\tNO\t-\tauto_increment"));
+  EXPECT_THAT(t.columns("Fits"), ElementsAre("id\tbigint(20)\tNO\t-\tauto_increment"));
+  EXPECT_THAT(t.query("select * from Fits order by 1"), ElementsAre("-9223372036854775808", "9223372036854775807"));
+  EXPECT_THAT(t.columns("Huge"), ElementsAre("id\tdecimal(38,0)\tNO\t-\t", "name\tvarchar(10)\tYES\tNULL\t"));
+  EXPECT_THAT(t.indexes("Huge"), ElementsAre("PRIMARY\t0\t1\tid"));
+  EXPECT_THAT(t.query("select * from Huge order by 1"), ElementsAre("1\ta", "9223372036854775808\tb"));
+}
+
+// A case-sensitive or binary source column keeps 'abc' and 'ABC' apart in MySQL's keys too.
+TEST(MsSqlTransfer, KeepsCaseSensitiveTextDistinct) {
+  Transfer t;
+  t.server.database("Shop")
+      .table("Tags")
+      .column("name", "varchar(10) not null collate Latin1_General_CS_AS")
+      .column("bin", "nvarchar(10) collate Latin1_General_BIN2")
+      .column("plain", "nvarchar(10) collate SQL_Latin1_General_CP1_CI_AS")
+      .primaryKey("PK_Tags", {"name"})
+      .uniqueIndex("UQ bin", {"bin"})
+      .row({"abc", "x", "p"})
+      .row({"ABC", "X", "P"});
+  EXPECT_THAT(reports(t.run({"Tags"})), IsEmpty());
+  EXPECT_THAT(t.query("select column_name, collation_name from information_schema.columns where table_schema = "
+                      "database() and table_name = 'Tags' order by ordinal_position"),
+              ElementsAre("name\tutf8mb4_bin", "bin\tutf8mb4_bin", Not("plain\tutf8mb4_bin")));
+  t.source.setConvertMode(engine::ConvertModeMerge);
+  EXPECT_THAT(reports(t.run({"Tags"})), IsEmpty());
+  EXPECT_THAT(t.query("select name, bin from Tags order by name"), ElementsAre("ABC\tX", "abc\tx"));
 }
 
 // One column of the type table: how it is made on MS SQL Server, what MySQL shows of it, its
@@ -476,11 +676,11 @@ const std::vector<TypeColumn>& typeTable() {
        "md5(%)",
        {bytes(std::string(1000, '\xFF')), nullptr, bytes(std::string(1001, '\0'))},
        {md5(std::string(1000, '\xFF')), "NULL", md5(std::string(1001, '\0'))}},
-      // A GUID goes as its digits in text order; newid() is no GUID text.
+      // A GUID goes as its digits in text order, its default too, with or without braces.
       {"c_guid",
        "uniqueidentifier",
-       "(newid())",
-       "longblob\tYES\t0x00",
+       "('6f9619ff-8b86-d011-b42d-00c04fc964ff')",
+       "longblob\tYES\t0x6f9619ff8b86d011b42d00c04fc964ff",
        "hex(%)",
        {"{6F9619FF-8B86-D011-B42D-00C04FC964FF}", nullptr, "{00000000-0000-0000-0000-000000000001}"},
        {"6F9619FF8B86D011B42D00C04FC964FF", "NULL", "00000000000000000000000000000001"}},
@@ -596,14 +796,14 @@ TEST(MsSqlTransfer, ReportsARefusedTableAndGoesOn) {
   for (const std::int16_t mode : {engine::ConvertModeOverwrite, engine::ConvertModeMerge}) {
     Transfer t;
     addShop(t.server);
-    // A default MySQL cannot read.
-    t.server.database("Shop").table("Bad").column("id", "int", "((1)+(2))").row({1});
+    // A column name MySQL refuses.
+    t.server.database("Shop").table("Bad").column(std::string(65, 'c'), "int").row({1});
     t.source.setConvertMode(mode);
     const auto events = t.run({"Bad", "Pro]ducts"});
     ASSERT_EQ(events.size(), 9u);
     EXPECT_EQ(events[1], "TableConversionStarted(Bad)");
-    EXPECT_THAT(events[2], MatchesRegex("ErrorOccured\\(Error no\\. -2147217900 - You have an error in your SQL "
-                                        "syntax.* \\| 16 \\| Unexpected error\\)"));
+    EXPECT_THAT(events[2], MatchesRegex("ErrorOccured\\(Error no\\. -2147217900 - Identifier name 'c+' is too "
+                                        "long \\| 16 \\| Unexpected error\\)"));
     EXPECT_THAT(std::vector<std::string>(events.begin() + 3, events.end()),
                 ElementsAre("TableConversionFailed(Bad)", "TableConversionStarted(Pro]ducts)",
                             "TableContentTransferStarted(Pro]ducts, 2)", "TableRecordConverted() x 2",
@@ -646,14 +846,40 @@ TEST(MsSqlTransfer, ReportsATableWithoutProviderErrorInBothModes) {
   }
 }
 
-TEST(MsSqlTransfer, ReportsADefaultThatCannotBeReadAsItsType) {
+// A default never fails the table: the current time where the column takes it, what MySQL has
+// no equal for left out with a report, never a function call as text.
+TEST(MsSqlTransfer, TranslatesDefaultsOrLeavesThemOutWithAReport) {
   Transfer t;
-  t.server.database("Shop").table("Odd").column("id", "int").column("f", "float", "('abc')");
-  EXPECT_THAT(t.run({"Odd"}), ElementsAre("ConversionStarted(1, false)", "TableConversionStarted(Odd)",
-                                          "ErrorOccured(Failed to convert table Odd 13: Type mismatch | 16 | "
-                                          "Table Conversion)",
-                                          "ConversionEnded()"));
-  EXPECT_THAT(t.query("show tables"), IsEmpty());
+  t.server.database("Shop")
+      .table("Defaults")
+      .column("id", "int not null")
+      .column("utc", "datetime", "(getutcdate())")
+      .column("now2", "datetime", "(sysdatetime())")
+      .column("stamp", "datetime", "('2001-02-03 04:05:06.123')")
+      .column("seq", "int", "(NEXT VALUE FOR [dbo].[s])")
+      .column("day", "date", "(getdate())")
+      .column("guid", "uniqueidentifier", "(newid())")
+      .column("f", "float", "('abc')")
+      .column("note", "varchar(300)", "('long')")
+      .column("sum", "int", "((1)+(2))")
+      .row({1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
+  const auto leftOut = [](const std::string& stored, const std::string& column) {
+    return "ErrorOccured(The default " + stored + " of column " + column +
+           " of table Defaults has no equal in MySQL and is left out | 64 | Column Definition)";
+  };
+  EXPECT_THAT(t.run({"Defaults"}),
+              ElementsAre("ConversionStarted(1, false)", "TableConversionStarted(Defaults)",
+                          leftOut("(getutcdate())", "utc"), leftOut("(NEXT VALUE FOR [dbo].[s])", "seq"),
+                          leftOut("(getdate())", "day"), leftOut("(newid())", "guid"), leftOut("('abc')", "f"),
+                          leftOut("((1)+(2))", "sum"), "TableContentTransferStarted(Defaults, 1)",
+                          "TableRecordConverted()", "TableConversionSuccessed(Defaults)", "ConversionEnded()"));
+  EXPECT_THAT(t.columns("Defaults"),
+              ElementsAre("id\tint(11)\tNO\t-\t", "utc\tdatetime(3)\tYES\tNULL\t",
+                          "now2\tdatetime(3)\tYES\tcurrent_timestamp(3)\t",
+                          "stamp\tdatetime(3)\tYES\t'2001-02-03 04:05:06.123'\t", "seq\tint(11)\tYES\tNULL\t",
+                          "day\tvarchar(10)\tYES\tNULL\t", "guid\tlongblob\tYES\tNULL\t", "f\tdouble\tYES\tNULL\t",
+                          "note\ttext\tYES\t'long'\t", "sum\tint(11)\tYES\tNULL\t"));
+  EXPECT_THAT(t.query("select id from Defaults"), ElementsAre("1"));
 }
 
 TEST(MsSqlTransfer, ReportsAnIndexMySqlRefusesAndCopiesTheRows) {

@@ -188,7 +188,10 @@ TEST_F(MySqlBatchedWriteTest, ALostConnectionIsReportedForTheFirstRowNotStored) 
       }
     }
     target.reset();
-    EXPECT_EQ(reportedNumber, ado::errc::Unspecified);
+    // Killed between statements, the connection is gone (08S01); killed during one, the driver
+    // says the server was lost during the query (2013), as it does when its read timeout ends, so
+    // that is reported as a timeout.
+    EXPECT_THAT(reportedNumber, testing::AnyOf(ado::errc::Unspecified, ado::errc::AbortLimitReached));
     const std::string stored = db.run("select count(*), coalesce(max(id), 0) from target");
     const auto tab = stored.find('\t');
     const int count = std::stoi(stored.substr(0, tab));

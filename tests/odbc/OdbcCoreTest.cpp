@@ -4,6 +4,7 @@
 
 #include "platform/odbc/ConnectionPool.h"
 #include "platform/odbc/Diagnostics.h"
+#include "platform/odbc/MySqlTableScan.h"
 #include "platform/odbc/OdbcConnectionString.h"
 #include "platform/odbc/PreparedStatement.h"
 #include "platform/odbc/StatementResults.h"
@@ -75,7 +76,10 @@ class PlainBackend : public odbc::Backend {
     return nullptr;
   }
 
+  std::optional<int> queryTimeoutSeconds() const override { return queryTimeout; }
+
   std::string database;
+  std::optional<int> queryTimeout;
 
  private:
   static ado::Error failure(const odbc::Diagnostics& records) {
@@ -159,6 +163,41 @@ TEST_F(OdbcCoreTest, PreparedStatementsRunAgainWithNewValues) {
   insert->execute({Variant::fromInt(12), Variant::fromText("twelve")});
   EXPECT_EQ(readAll(*pool->query("select id from t where id >= 10")).size(), 3u);
   EXPECT_THROW(insert->execute({Variant::fromInt(12), Variant::fromText("again")}), ado::Error);
+}
+
+TEST_F(OdbcCoreTest, AConnectionWhoseSnapshotCannotBeEndedIsNotGivenBack) {
+  auto id = pool->query("select connection_id()");
+  std::vector<Variant> row;
+  ASSERT_TRUE(id->fetch(row));
+  const std::string scanned = row[0].toText();
+  id.reset();
+
+  auto scan = odbc::scanMySqlTable(pool, {"t", {}});
+  ASSERT_NE(scan, nullptr);
+  ASSERT_TRUE(scan->fetch(row));
+  // The scan's connection goes away under it, so its COMMIT fails.
+  auto killer =
+      odbc::ConnectionPool::connect(std::make_shared<odbc::Environment>(), backend, backend->connectionString({}));
+  killer->run("KILL CONNECTION " + scanned);
+  scan.reset();
+
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(readAll(*pool->query("select id from t")).size(), 3u) << "no dead connection is used";
+}
+
+// Connector/ODBC puts "no timeout" in place of a query timeout: a statement that relies on one must
+// not run without it.
+TEST_F(OdbcCoreTest, AQueryTimeoutTheDriverDoesNotKeepFailsTheStatement) {
+  backend->queryTimeout = 30;
+  try {
+    pool->run("insert into t values (5, 'five')");
+    FAIL() << "the statement ran without its timeout";
+  } catch (const ado::Error& e) {
+    ASSERT_FALSE(e.ProviderErrors().empty());
+    EXPECT_EQ(e.ProviderErrors()[0].SQLState, "01S02") << e.ProviderErrors()[0].Description;
+  }
+  backend->queryTimeout.reset();
+  EXPECT_EQ(readAll(*pool->query("select id from t where id = 5")).size(), 0u);
 }
 
 }  // namespace

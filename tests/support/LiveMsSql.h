@@ -1,8 +1,12 @@
 #pragma once
-// A real MS SQL Server for live tests. TABLORA_TEST_MSSQL names it as "host,port,user,password"
-// (everything after the third comma is the password, commas included), for example
+// The live MS SQL server of the tests: a real SQL Server when TABLORA_TEST_MSSQL names one as
+// "host,port,user,password" (everything after the third comma is the password, commas included),
+// for example
 //   TABLORA_TEST_MSSQL='db.example,1433,sa,Secret;1' ctest -R Live
-// Without it the live tests are skipped. The login must be allowed to create databases.
+// otherwise the Babelfish server of the test run (TABLORA_TEST_BABELFISH names the file CTest's
+// fixture wrote; a test binary run on its own starts a server of its own), when the Babelfish tool
+// was found at configure time. Without either the live tests are skipped. The login must be
+// allowed to create databases.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,14 +15,21 @@
 
 namespace testsupport {
 
+// Which server answers: the tests expect SQL Server's documented behaviour, and Babelfish's where
+// it is known to differ (BabelfishDifferences.h).
+enum class LiveMsSqlKind { SqlServer, Babelfish };
+
 struct LiveMsSqlServer {
+  LiveMsSqlKind kind = LiveMsSqlKind::SqlServer;
   std::string host;
   int port = 1433;
   std::string user;
   std::string password;
 };
 
-// The server TABLORA_TEST_MSSQL names; nullopt when it is unset or empty.
+// The server TABLORA_TEST_MSSQL names, else the test run's Babelfish server; nullopt when there is
+// neither. Throws when the Babelfish tool is at hand but its server cannot be reached, so that the
+// live tests fail instead of being skipped.
 std::optional<LiveMsSqlServer> liveMsSql();
 
 // "Provider=SQLOLEDB.1;Password=...;User ID=...;Data Source=...;port=..." (";Database=..." last

@@ -53,6 +53,12 @@ const RecordedColumn* RecordedTable::findColumn(std::string_view column) const {
   return found == columns.end() ? nullptr : &*found;
 }
 
+std::string RecordedColumn::collationName() const {
+  const std::string& type = system.typeName;
+  if (type.find("char") == std::string::npos && type != "text" && type != "ntext") return "";
+  return system.collation.empty() ? "SQL_Latin1_General_CP1_CI_AS" : system.collation;
+}
+
 // ----- Builders -----
 
 TableBuilder::TableBuilder(std::shared_ptr<State> state, std::string database, std::string table)
@@ -80,6 +86,16 @@ TableBuilder& TableBuilder::column(std::string name, std::string_view type, std:
   return *this;
 }
 
+TableBuilder& TableBuilder::hidden() {
+  target().columns.back().hidden = true;
+  return *this;
+}
+
+TableBuilder& TableBuilder::collate(std::string collation) {
+  target().columns.back().system.collation = std::move(collation);
+  return *this;
+}
+
 TableBuilder& TableBuilder::primaryKey(std::string name, std::vector<std::string> columns) {
   for (const std::string& column : columns) {
     const RecordedColumn* found = target().findColumn(column);
@@ -87,22 +103,22 @@ TableBuilder& TableBuilder::primaryKey(std::string name, std::vector<std::string
       throw std::invalid_argument("primary key " + name + ": " + column + " is no NOT NULL column of " + table_);
     }
   }
-  target().indexes.push_back({std::move(name), true, true, true, std::move(columns)});
+  target().indexes.push_back({std::move(name), true, true, true, std::move(columns), {}});
   return *this;
 }
 
 TableBuilder& TableBuilder::uniqueConstraint(std::string name, std::vector<std::string> columns) {
-  target().indexes.push_back({std::move(name), false, true, true, std::move(columns)});
+  target().indexes.push_back({std::move(name), false, true, true, std::move(columns), {}});
   return *this;
 }
 
 TableBuilder& TableBuilder::uniqueIndex(std::string name, std::vector<std::string> columns) {
-  target().indexes.push_back({std::move(name), false, true, false, std::move(columns)});
+  target().indexes.push_back({std::move(name), false, true, false, std::move(columns), {}});
   return *this;
 }
 
 TableBuilder& TableBuilder::index(std::string name, std::vector<std::string> columns) {
-  target().indexes.push_back({std::move(name), false, false, false, std::move(columns)});
+  target().indexes.push_back({std::move(name), false, false, false, std::move(columns), {}});
   return *this;
 }
 
@@ -136,8 +152,12 @@ TableBuilder& TableBuilder::row(std::vector<Cell> values) {
     if (row.back().isNull() && !column.system.nullable) {
       throw std::invalid_argument("column " + column.name() + " of " + table_ + " is NOT NULL");
     }
-    if (column.identity && row.back().toInt64() >= table.nextIdentity) {
-      table.nextIdentity = row.back().toInt64() + column.identityIncrement;
+    // The counter follows what it can: a decimal identity may hold values beyond 64 bits.
+    std::int64_t next = 0;
+    if (column.identity && !row.back().isNull() && row.back().toText().size() < 19 &&
+        !__builtin_add_overflow(row.back().toInt64(), column.identityIncrement, &next) &&
+        row.back().toInt64() >= table.nextIdentity) {
+      table.nextIdentity = next;
     }
   }
   table.rows.push_back(std::move(row));

@@ -24,11 +24,12 @@
 //
 // As a source it answers what the engine sends: the stored procedure sp_databases (field
 // "DATABASE_NAME"), "sp_help [t]" with its result sets (the third one's first field "Identity"
-// holds the identity column's name or "No identity column defined."), "select count(*) as Rows_No
-// from [t]", "select * from [t]", the catalogue (tables and views of the database ordered by type,
-// then name; columns in their order; indexes primary key first, then unique, then the rest, each
-// by name; keys, the primary key and unique constraints among them, by name) and the columns
-// schema rowset (COLUMN_HASDEFAULT, DATA_TYPE, COLUMN_DEFAULT; restrictions compared ignoring case).
+// holds the identity column's name or "No identity column defined."; the object also as N'[t]'),
+// "select count(*) as Rows_No from [t]", "select * from [t]", "select [a], [b] from [t]", the
+// selects of the real backend over the catalogue views (RecordedSqlServerCatalogQueries.h), the catalogue (tables and
+// views of the database ordered by type, then name; columns in their order; indexes primary key first, then unique,
+// then the rest, each by name; keys, the primary key and unique constraints among them, by name) and the columns schema
+// rowset (COLUMN_HASDEFAULT, DATA_TYPE, COLUMN_DEFAULT; restrictions compared ignoring case).
 //
 // As a destination it records every statement and batch it receives (log(), statements()) and
 // carries them out as the server would, with the server's numbers and messages: "Create Database
@@ -86,7 +87,11 @@ struct RecordedColumn {
   std::int64_t identitySeed = 1;
   std::int64_t identityIncrement = 1;
   std::optional<std::string> defaultText;  // as the server stores it: "((0))", "(getdate())", "('abc')"
+  bool hidden = false;                     // a HIDDEN period column: left out of select *
   const std::string& name() const noexcept { return system.name; }
+  // sys.columns.collation_name: the COLLATE clause's, else the server's default for a character
+  // column; "" for any other column.
+  std::string collationName() const;
 };
 
 struct RecordedIndex {
@@ -95,6 +100,7 @@ struct RecordedIndex {
   bool unique = false;
   bool constraint = false;  // a PRIMARY KEY or UNIQUE constraint, so also a key of the catalogue
   std::vector<std::string> columns;
+  std::string filter;  // a filtered index's WHERE clause as the server keeps it: "([c] IS NOT NULL)"
 };
 
 struct RecordedForeignKey {
@@ -189,6 +195,12 @@ class TableBuilder {
   // "int identity", "int identity(100,5)", with "not null" or "null" after it (nullable unless
   // said). `storedDefault` is the default exactly as the server keeps it, "((0))" for example.
   TableBuilder& column(std::string name, std::string_view type, std::string storedDefault = {});
+  // The column made last is a HIDDEN period column (GENERATED ALWAYS AS ROW START/END HIDDEN):
+  // listed in the catalogue, left out of select *.
+  TableBuilder& hidden();
+  // The column made last has this collation (COLLATE Latin1_General_CS_AS) in place of the
+  // database's default.
+  TableBuilder& collate(std::string collation);
   TableBuilder& primaryKey(std::string name, std::vector<std::string> columns);  // columns NOT NULL
   TableBuilder& uniqueConstraint(std::string name, std::vector<std::string> columns);
   TableBuilder& uniqueIndex(std::string name, std::vector<std::string> columns);

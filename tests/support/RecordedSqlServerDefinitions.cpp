@@ -50,23 +50,20 @@ std::string lowered(std::string text) {
                               ": Cannot specify a column width on data type " + definition.typeName + ".");
 }
 
-// The key value, as messages show it, of a row whose key another row has too.
-std::optional<std::string> duplicateKey(const RecordedTable& table, const std::vector<std::string>& columns) {
+// The key value, as messages show it, of a row of the index whose key another row has too.
+std::optional<std::string> duplicateKey(const RecordedTable& table, const RecordedIndex& index) {
   std::vector<std::size_t> positions;
-  for (const std::string& name : columns) {
+  for (const std::string& name : index.columns) {
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
       if (sameName(table.columns[i].name(), name)) positions.push_back(i);
     }
   }
   std::set<std::string> seen;
   for (const auto& row : table.rows) {
-    std::string key;
+    if (!isInIndex(table, index, row)) continue;
     std::string shown;
-    for (const std::size_t i : positions) {
-      key += comparisonKey(row[i]) + '\0';
-      shown += (shown.empty() ? "" : ", ") + messageText(row[i]);
-    }
-    if (!seen.insert(key).second) return shown;
+    for (const std::size_t i : positions) shown += (shown.empty() ? "" : ", ") + messageText(row[i]);
+    if (!seen.insert(keyOf(table, index.columns, row)).second) return shown;
   }
   return std::nullopt;
 }
@@ -94,6 +91,7 @@ RecordedColumn makeColumn(const ColumnDefinition& definition, int position, std:
   column.identity = definition.identity;
   column.identitySeed = definition.identitySeed;
   column.identityIncrement = definition.identityIncrement;
+  column.system.collation = definition.collation;
   if (definition.identity && !isIdentityType(column.system)) {
     throw serverError(2749, "Identity column '" + definition.name +
                                 "' must be of data type int, bigint, smallint, tinyint, or decimal or numeric with a "
@@ -185,9 +183,9 @@ std::vector<ResultSet> Executor::execute(const CreateTable& statement) {
       if (std::any_of(table.indexes.begin(), table.indexes.end(), [](const auto& i) { return i.primaryKey; })) {
         throw definitionError(8110, "Cannot add multiple PRIMARY KEY constraints to table '" + name + "'.");
       }
-      table.indexes.push_back({state_.generatedName("PK", name), true, true, true, {column.name()}});
+      table.indexes.push_back({state_.generatedName("PK", name), true, true, true, {column.name()}, {}});
     } else {
-      table.indexes.push_back({state_.generatedName("UQ", name), false, true, true, {column.name()}});
+      table.indexes.push_back({state_.generatedName("UQ", name), false, true, true, {column.name()}, {}});
     }
   }
   db.tables.push_back(std::move(table));
@@ -260,8 +258,9 @@ std::vector<ResultSet> Executor::execute(const CreateIndex& statement) {
     }
     columns.push_back(column->name());
   }
+  const RecordedIndex index{statement.name, false, statement.unique, false, columns, statement.filter};
   if (statement.unique) {
-    if (const auto duplicate = duplicateKey(*table, columns)) {
+    if (const auto duplicate = duplicateKey(*table, index)) {
       throw serverError(
           1505,
           "The CREATE UNIQUE INDEX statement terminated because a duplicate key was found for the object name 'dbo." +
@@ -270,7 +269,7 @@ std::vector<ResultSet> Executor::execute(const CreateIndex& statement) {
           "23000", true);
     }
   }
-  table->indexes.push_back({statement.name, false, statement.unique, false, columns});
+  table->indexes.push_back(index);
   return {};
 }
 
@@ -309,7 +308,7 @@ std::vector<ResultSet> Executor::execute(const AddConstraint& statement) {
   }
   const std::string name =
       statement.name.empty() ? state_.generatedName(primary ? "PK" : "UQ", table->name) : statement.name;
-  if (const auto duplicate = duplicateKey(*table, columns)) {
+  if (const auto duplicate = duplicateKey(*table, {name, primary, true, true, columns, {}})) {
     ServerError error = definitionError(
         1505,
         "The CREATE UNIQUE INDEX statement terminated because a duplicate key was found for the object name 'dbo." +
@@ -318,7 +317,7 @@ std::vector<ResultSet> Executor::execute(const AddConstraint& statement) {
     error.records.push_back(diagnostic("01000", 3621, "The statement has been terminated."));
     throw error;
   }
-  table->indexes.push_back({name, primary, true, true, columns});
+  table->indexes.push_back({name, primary, true, true, columns, {}});
   return {};
 }
 
@@ -366,6 +365,25 @@ void Executor::addForeignKey(RecordedTable& table, const AddConstraint& statemen
   if (std::none_of(related->indexes.begin(), related->indexes.end(), sameColumns)) {
     throw definitionError(1776, "There are no primary or candidate keys in the referenced table '" + related->name +
                                     "' that match the referencing column list in the foreign key '" + name + "'.");
+  }
+  // Microsoft's "ALTER TABLE (Transact-SQL)": WITH CHECK, the default for a new constraint,
+  // checks the rows already there, so a row whose parent is missing refuses the key (547).
+  for (const auto& row : table.rows) {
+    const bool complete = std::none_of(columns.begin(), columns.end(), [&](const std::string& column) {
+      return row[static_cast<std::size_t>(table.findColumn(column) - table.columns.data())].isNull();
+    });
+    if (!complete) continue;
+    const std::string wanted = keyOf(table, columns, row);
+    const bool found = std::any_of(related->rows.begin(), related->rows.end(), [&](const auto& parent) {
+      return keyOf(*related, relatedColumns, parent) == wanted;
+    });
+    if (!found) {
+      throw serverError(547,
+                        "The ALTER TABLE statement conflicted with the FOREIGN KEY constraint \"" + name +
+                            "\". The conflict occurred in database \"" + connection_.database + "\", table \"dbo." +
+                            related->name + "\", column '" + relatedColumns.front() + "'.",
+                        "23000");
+    }
   }
   RecordedForeignKey key{name, columns, related->name, relatedColumns, statement.deleteRule, statement.updateRule};
   table.foreignKeys.push_back(std::move(key));

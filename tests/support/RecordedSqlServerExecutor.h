@@ -22,7 +22,20 @@ struct ConnectionContext {
   RecordedLogin login;
   std::string database;
   std::optional<std::string> identityInsertTable;  // the table with identity insertion on
+  int transactionCount = 0;                        // @@TRANCOUNT
+  std::vector<RecordedDatabase> transactionStart;  // what a rollback returns to
+  bool xactAbort = false;                          // SET XACT_ABORT
 };
+
+// Ends the connection's transaction, its changes undone (identity values once given stay spent,
+// as on the server).
+void rollBack(State& state, ConnectionContext& connection);
+
+// What sp_help gives for a table or view of the database.
+std::vector<ResultSet> helpResults(const RecordedDatabase& database, const RecordedTable& table);
+
+// Does the error end the batch, whatever SET XACT_ABORT says?
+bool abortsBatch(std::int32_t nativeError);
 
 // A result column of the type written as in a column definition ("nvarchar(128)", "int").
 odbc::MsSqlSystemColumn resultColumn(std::string name, std::string_view type);
@@ -33,6 +46,12 @@ RecordedColumn makeColumn(const ColumnDefinition& definition, int position, std:
 
 // Can the column be a key column of an index?
 bool isIndexable(const RecordedColumn& column);
+
+// The row's key over `columns`, equal for rows the columns' collations take as equal.
+std::string keyOf(const RecordedTable& table, const std::vector<std::string>& columns,
+                  const std::vector<ado::Variant>& row);
+// Does the row belong to the index: every row, or for a filtered index those its filter takes?
+bool isInIndex(const RecordedTable& table, const RecordedIndex& index, const std::vector<ado::Variant>& row);
 
 class Executor {
  public:
@@ -49,7 +68,10 @@ class Executor {
   std::vector<ResultSet> execute(const CreateIndex& statement);
   std::vector<ResultSet> execute(const AddConstraint& statement);
   std::vector<ResultSet> execute(const SetIdentityInsert& statement);
-  std::vector<ResultSet> execute(const SetOption&) { return {}; }
+  std::vector<ResultSet> execute(const SetOption& statement);
+  std::vector<ResultSet> execute(const BeginTransaction& statement);
+  std::vector<ResultSet> execute(const EndTransaction& statement);
+  std::vector<ResultSet> execute(const SelectTransactionCount& statement);
   std::vector<ResultSet> execute(const Insert& statement);
   std::vector<ResultSet> execute(const SelectAll& statement);
   std::vector<ResultSet> execute(const SelectCount& statement);

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "tests/support/RecordedSqlServerState.h"
+#include "tests/support/RecordedSqlServerValues.h"
 
 namespace testsupport::recorded {
 
@@ -32,6 +33,15 @@ std::string quoted(std::string_view text, std::size_t& i, char close) {
   while (true) {
     if (i >= text.size()) {
       throw serverError(105, "Unclosed quotation mark after the character string '" + value + "'.");
+    }
+    // Microsoft's "Backslash (Line Continuation) (Transact-SQL)": a backslash followed by a line
+    // break in a string constant is removed together with the line break.
+    if (close == '\'' && text[i] == '\\') {
+      const std::size_t lineBreak = text.compare(i + 1, 2, "\r\n") == 0 ? 2 : text.compare(i + 1, 1, "\n") == 0 ? 1 : 0;
+      if (lineBreak > 0) {
+        i += 1 + lineBreak;
+        continue;
+      }
     }
     if (text[i] == close) {
       if (i + 1 < text.size() && text[i + 1] == close) {
@@ -140,6 +150,19 @@ class Parser {
     if (acceptWord("insert")) return insert();
     if (acceptWord("select")) return select();
     if (acceptWord("use")) return UseDatabase{name()};
+    if (acceptWord("begin")) {
+      if (!acceptWord("tran")) expectWord("transaction");
+      transactionName();
+      return BeginTransaction{};
+    }
+    if (peekWord("commit") || peekWord("rollback")) return endTransaction(false);
+    if (acceptWord("if")) {
+      expectWord("@@trancount");
+      expectSymbol(">");
+      if (next().text != "0") fail();
+      if (!peekWord("commit") && !peekWord("rollback")) fail();
+      return endTransaction(true);
+    }
     if (acceptWord("exec") || acceptWord("execute")) return procedure();
     // The first statement of a batch may name a procedure without EXEC.
     if (firstOfBatch && peek().kind == Token::Kind::Word && peekIsProcedureName()) return procedure();
@@ -152,12 +175,34 @@ class Parser {
   }
 
   SetOption setOption() {
-    SetOption result{name()};
+    SetOption result{name(), {}};
     while (acceptSymbol(",")) name();
     const Token value = next();
     if (value.kind != Token::Kind::Word && value.kind != Token::Kind::Number && value.kind != Token::Kind::String)
       fail();
+    result.value = value.text;
     return result;
+  }
+
+  EndTransaction endTransaction(bool ifOpen) {
+    EndTransaction result{acceptWord("commit"), ifOpen};
+    if (!result.commit) expectWord("rollback");
+    if (acceptWord("tran") || acceptWord("transaction") || acceptWord("work")) transactionName();
+    return result;
+  }
+
+  // A transaction's name, which changes nothing here.
+  void transactionName() {
+    if (peek().kind == Token::Kind::Name || (peek().kind == Token::Kind::Word && !isStatementStart(peek().text)))
+      next();
+  }
+
+  static bool isStatementStart(const std::string& word) {
+    for (const char* start : {"set", "create", "drop", "alter", "insert", "select", "use", "exec", "execute", "begin",
+                              "commit", "rollback", "if"}) {
+      if (sameName(word, start)) return true;
+    }
+    return false;
   }
 
   SetIdentityInsert setIdentityInsert() {
@@ -219,6 +264,8 @@ class Parser {
         acceptClustering();
       } else if (acceptWord("default")) {
         column.defaultValue = expression();
+      } else if (acceptWord("collate")) {
+        column.collation = name();
       } else {
         return column;
       }
@@ -226,7 +273,7 @@ class Parser {
   }
 
   static bool isColumnOption(const std::string& word) {
-    for (const char* option : {"null", "not", "identity", "unique", "primary", "default", "constraint"}) {
+    for (const char* option : {"null", "not", "identity", "unique", "primary", "default", "constraint", "collate"}) {
       if (sameName(word, option)) return true;
     }
     return false;
@@ -241,6 +288,21 @@ class Parser {
     expectWord("on");
     result.table = qualifiedName();
     result.columns = columnList();
+    // Microsoft's "CREATE INDEX (Transact-SQL)": a filtered index's WHERE clause, here the
+    // comparisons with NULL that the engine writes, joined by AND.
+    if (acceptWord("where")) {
+      std::string filter;
+      do {
+        std::string column = name();
+        expectWord("is");
+        const bool negated = acceptWord("not");
+        expectWord("null");
+        std::string quotedName = "[";
+        for (const char c : column) quotedName += c == ']' ? "]]" : std::string(1, c);
+        filter += (filter.empty() ? "" : " AND ") + quotedName + "] IS " + (negated ? "NOT NULL" : "NULL");
+      } while (acceptWord("and"));
+      result.filter = "(" + filter + ")";
+    }
     return result;
   }
 
@@ -323,9 +385,19 @@ class Parser {
   }
 
   Statement select() {
+    if (acceptWord("@@trancount")) return SelectTransactionCount{};
     if (acceptSymbol("*")) {
       expectWord("from");
-      return SelectAll{qualifiedName()};
+      return SelectAll{qualifiedName(), {}};
+    }
+    if (!(peek().kind == Token::Kind::Word && sameName(peek().text, "count") && position_ + 1 < tokens_.size() &&
+          tokens_[position_ + 1].text == "(")) {
+      std::vector<std::string> columns;
+      do {
+        columns.push_back(name());
+      } while (acceptSymbol(","));
+      expectWord("from");
+      return SelectAll{qualifiedName(), std::move(columns)};
     }
     expectWord("count");
     expectSymbol("(");
@@ -346,12 +418,37 @@ class Parser {
     do {
       const Token argument = next();
       if (argument.kind == Token::Kind::End || argument.kind == Token::Kind::Symbol) fail();
-      result.arguments.push_back(argument.text);
+      if (argument.kind == Token::Kind::Name) {
+        // Kept in its quotes, as a name inside a text argument is written.
+        std::string quotedName = "[";
+        for (const char c : argument.text) quotedName += c == ']' ? "]]" : std::string(1, c);
+        result.arguments.push_back(quotedName + "]");
+      } else {
+        result.arguments.push_back(argument.text);
+      }
     } while (acceptSymbol(","));
     return result;
   }
 
+  // A value; texts joined with "+" are one text, wide when one of them is (Microsoft's
+  // "+ (String Concatenation) (Transact-SQL)" and "Data Type Precedence (Transact-SQL)").
   Expression expression() {
+    Expression value = primary();
+    while (value.kind == Expression::Kind::String && acceptSymbol("+")) {
+      const Expression next = primary();
+      if (next.kind != Expression::Kind::String) fail();
+      if (value.national != next.national) {
+        if (!value.national) value.text = throughWindows1252(value.text);
+        value.national = true;
+        value.text += next.national ? next.text : throughWindows1252(next.text);
+      } else {
+        value.text += next.text;
+      }
+    }
+    return value;
+  }
+
+  Expression primary() {
     if (acceptSymbol("(")) {
       Expression inner = expression();
       expectSymbol(")");
@@ -377,6 +474,9 @@ class Parser {
       case Token::Kind::Word: {
         const std::string function = next().text;
         if (acceptSymbol("(")) {
+          if (sameName(function, "cast")) return cast();
+          if (sameName(function, "convert")) return convert();
+          if (sameName(function, "nchar") || sameName(function, "char")) return character(sameName(function, "nchar"));
           expectSymbol(")");
           return {Expression::Kind::Function, function + "()"};
         }
@@ -386,6 +486,53 @@ class Parser {
       default:
         fail();
     }
+  }
+
+  // CAST(value AS type): a text cast to a wide type becomes wide text; other values stay as
+  // written, for the column to convert.
+  Expression cast() {
+    Expression value = expression();
+    expectWord("as");
+    const std::string type = castType();
+    expectSymbol(")");
+    return converted(std::move(value), type);
+  }
+
+  // CONVERT(type, value [, style]).
+  Expression convert() {
+    const std::string type = castType();
+    expectSymbol(",");
+    Expression value = expression();
+    if (acceptSymbol(",")) integer();
+    expectSymbol(")");
+    return converted(std::move(value), type);
+  }
+
+  std::string castType() {
+    const std::string type = name();
+    if (acceptSymbol("(")) {
+      while (!acceptSymbol(")")) {
+        if (next().kind == Token::Kind::End) fail();
+      }
+    }
+    return type;
+  }
+
+  static Expression converted(Expression value, const std::string& type) {
+    const bool wide = sameName(type, "nvarchar") || sameName(type, "nchar") || sameName(type, "ntext");
+    if (value.kind == Expression::Kind::String && wide && !value.national) {
+      value.text = throughWindows1252(value.text);
+      value.national = true;
+    }
+    return value;
+  }
+
+  // NCHAR(n): the character of that UTF-16 code unit; CHAR(n): the Windows-1252 character of that byte.
+  Expression character(bool wide) {
+    const std::int64_t code = integer();
+    expectSymbol(")");
+    if (code < 0 || code > (wide ? 0xFFFF : 0xFF)) return {Expression::Kind::Null, {}};
+    return {Expression::Kind::String, characterText(static_cast<std::uint16_t>(code), wide), wide};
   }
 
   std::vector<std::string> columnList() {
@@ -452,8 +599,9 @@ class Parser {
   void expectSymbol(std::string_view symbol) {
     if (!acceptSymbol(symbol)) fail();
   }
+  bool peekWord(std::string_view word) const { return peek().kind == Token::Kind::Word && sameName(peek().text, word); }
   bool acceptWord(std::string_view word) {
-    if (peek().kind != Token::Kind::Word || !sameName(peek().text, word)) return false;
+    if (!peekWord(word)) return false;
     ++position_;
     return true;
   }
@@ -496,6 +644,34 @@ std::string Expression::storedText() const {
     }
   }
   return {};
+}
+
+// The object an sp_help argument names: N'[it''s]' and N'dbo.[t]' name it in the server's
+// quotes, inside the text.
+std::string objectNamed(std::string_view argument) {
+  std::string name;
+  for (std::size_t i = 0; i < argument.size();) {
+    if (argument[i] == '.') {
+      name.clear();
+      ++i;
+    } else if (argument[i] == '[') {
+      for (++i; i < argument.size(); ++i) {
+        if (argument[i] == ']') {
+          if (i + 1 < argument.size() && argument[i + 1] == ']') {
+            name += ']';
+            ++i;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        name += argument[i];
+      }
+    } else {
+      name += argument[i++];
+    }
+  }
+  return name;
 }
 
 std::vector<Statement> parseBatch(std::string_view text) {

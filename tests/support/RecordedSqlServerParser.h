@@ -33,6 +33,7 @@ struct ColumnDefinition {
   bool unique = false;
   bool primaryKey = false;
   std::optional<Expression> defaultValue;
+  std::string collation;  // COLLATE Latin1_General_100_CS_AS; "" for the database's default
 };
 
 struct CreateDatabase {
@@ -54,6 +55,7 @@ struct CreateIndex {
   std::string table;
   bool unique = false;
   std::vector<std::string> columns;
+  std::string filter;  // WHERE [c] IS NOT NULL AND ..., as the server keeps it: "([c] IS NOT NULL)"
 };
 struct AddConstraint {
   enum class Kind { PrimaryKey, Unique, ForeignKey };
@@ -66,10 +68,21 @@ struct AddConstraint {
   ado::RuleEnum deleteRule = ado::adRINone;
   ado::RuleEnum updateRule = ado::adRINone;
 };
-// SET NOCOUNT ON, SET TEXTSIZE 2147483647 and the like: taken, with no effect here.
+// SET NOCOUNT ON, SET TEXTSIZE 2147483647 and the like: taken, with no effect here but for
+// SET XACT_ABORT.
 struct SetOption {
   std::string name;
+  std::string value;  // "ON", "2147483647"
 };
+// BEGIN TRAN[SACTION], COMMIT and ROLLBACK [TRAN[SACTION] | WORK], each with an optional name;
+// `ifOpen` for "IF @@TRANCOUNT > 0 COMMIT" and the like.
+struct BeginTransaction {};
+struct EndTransaction {
+  bool commit = true;
+  bool ifOpen = false;
+};
+// SELECT @@TRANCOUNT.
+struct SelectTransactionCount {};
 struct SetIdentityInsert {
   std::string table;
   bool on = false;
@@ -79,8 +92,10 @@ struct Insert {
   std::vector<std::string> columns;  // empty: every column that takes a value
   std::vector<std::vector<Expression>> rows;
 };
+// select * from [t], or select [a], [b] from [t].
 struct SelectAll {
   std::string table;
+  std::vector<std::string> columns;  // empty: every column
 };
 struct SelectCount {
   std::string table;
@@ -88,13 +103,18 @@ struct SelectCount {
 };
 struct ExecuteProcedure {
   std::string name;
-  std::vector<std::string> arguments;
+  std::vector<std::string> arguments;  // a [name] with its quotes, a 'text' without
 };
 using Statement = std::variant<CreateDatabase, UseDatabase, CreateTable, DropTable, CreateIndex, AddConstraint,
-                               SetIdentityInsert, SetOption, Insert, SelectAll, SelectCount, ExecuteProcedure>;
+                               SetIdentityInsert, SetOption, Insert, SelectAll, SelectCount, ExecuteProcedure,
+                               BeginTransaction, EndTransaction, SelectTransactionCount>;
 
 // Reads a batch; throws ServerError (102 "Incorrect syntax near ...", 105 for an unclosed quote).
 std::vector<Statement> parseBatch(std::string_view text);
+
+// The object a procedure's argument names: "[it's [odd]]]" and "dbo.[t]" in the server's quotes,
+// as sp_help takes them in a text.
+std::string objectNamed(std::string_view argument);
 
 // Reads one column definition, "[name] int identity not null" for example.
 ColumnDefinition parseColumnDefinition(std::string_view text);

@@ -52,13 +52,14 @@ ResultSet columnsResult(const RecordedTable& table) {
     const bool character = odbc::msSqlValueKind(system.typeName) == ado::Variant::Kind::Text && !numeric &&
                            system.typeName.find("char") != std::string::npos;
     const bool fixed = system.typeName == "char" || system.typeName == "nchar" || system.typeName == "binary";
-    result.rows.push_back({text(system.name), text(system.typeName), text("no"),
-                           ado::Variant::fromInt(system.maxLength),
-                           fiveWide(numeric ? std::optional(system.precision) : std::nullopt),
-                           fiveWide(numeric ? std::optional(system.scale) : std::nullopt),
-                           text(system.nullable ? "yes" : "no"), text(character || fixed ? "no" : "(n/a)"),
-                           text(character || fixed ? (system.nullable ? "yes" : "no") : "(n/a)"),
-                           character ? text("SQL_Latin1_General_CP1_CI_AS") : ado::Variant::null()});
+    result.rows.push_back(
+        {text(system.name), text(system.typeName), text("no"), ado::Variant::fromInt(system.maxLength),
+         fiveWide(numeric ? std::optional(system.precision) : std::nullopt),
+         fiveWide(numeric ? std::optional(system.scale) : std::nullopt), text(system.nullable ? "yes" : "no"),
+         text(character || fixed ? "no" : "(n/a)"),
+         text(character || fixed ? (system.nullable ? "yes" : "no") : "(n/a)"),
+         character ? text(column.collationName())
+                   : ado::Variant::null()});
   }
   return result;
 }
@@ -135,7 +136,7 @@ std::optional<ResultSet> constraintsResult(const RecordedTable& table, const std
 std::vector<ResultSet> Executor::execute(const ExecuteProcedure& statement) {
   if (sameName(statement.name, "sp_databases")) return databases();
   if (sameName(statement.name, "sp_help")) {
-    return statement.arguments.empty() ? help("") : help(statement.arguments.front());
+    return statement.arguments.empty() ? help("") : help(objectNamed(statement.arguments.front()));
   }
   throw serverError(2812, "Could not find stored procedure '" + statement.name + "'.");
 }
@@ -169,6 +170,11 @@ std::vector<ResultSet> Executor::help(const std::string& object) {
     throw serverError(15009, "The object '" + object + "' does not exist in database '" + db.name +
                                  "' or is invalid for this operation.");
   }
+  return helpResults(db, *table);
+}
+
+std::vector<ResultSet> helpResults(const RecordedDatabase& db, const RecordedTable& source) {
+  const RecordedTable* table = &source;
   const bool view = table->type == "VIEW";
   std::vector<ResultSet> results;
   results.push_back({{resultColumn("Name", "nvarchar(128)"), resultColumn("Owner", "nvarchar(128)"),

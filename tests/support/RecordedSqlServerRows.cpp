@@ -16,19 +16,21 @@ std::size_t position(const RecordedTable& table, std::string_view column) {
   return table.columns.size();
 }
 
-std::string keyOf(const RecordedTable& table, const std::vector<std::string>& columns,
-                  const std::vector<ado::Variant>& row) {
-  std::string key;
-  for (const std::string& column : columns) key += comparisonKey(row[position(table, column)]) + '\0';
-  return key;
-}
-
 std::string shownKey(const RecordedTable& table, const std::vector<std::string>& columns,
                      const std::vector<ado::Variant>& row) {
   std::string shown;
   for (const std::string& column : columns)
     shown += (shown.empty() ? "" : ", ") + messageText(row[position(table, column)]);
   return shown;
+}
+
+bool fitsInt64(const ado::Variant& value) {
+  try {
+    value.toInt64();
+    return true;
+  } catch (const ado::Error&) {
+    return false;
+  }
 }
 
 // The value of a stored default, "((0))" or "(getdate())", for a row that names no value.
@@ -38,6 +40,35 @@ ado::Variant defaultValue(const RecordedColumn& column) {
 }
 
 }  // namespace
+
+std::string keyOf(const RecordedTable& table, const std::vector<std::string>& columns,
+                  const std::vector<ado::Variant>& row) {
+  std::string key;
+  for (const std::string& column : columns) {
+    const std::size_t at = position(table, column);
+    key += comparisonKey(row[at], table.columns[at].system.collation) + '\0';
+  }
+  return key;
+}
+
+bool isInIndex(const RecordedTable& table, const RecordedIndex& index, const std::vector<ado::Variant>& row) {
+  // The filter is "([a] IS NOT NULL AND [b] IS NULL)", as a filtered index's definition is kept.
+  const std::string& filter = index.filter;
+  for (std::size_t at = filter.find('['); at != std::string::npos; at = filter.find('[', at)) {
+    std::string column;
+    for (++at; at < filter.size(); ++at) {
+      if (filter[at] == ']') {
+        if (filter.compare(at, 2, "]]") != 0) break;
+        ++at;
+      }
+      column += filter[at];
+    }
+    const bool wantsValue = filter.compare(at, 13, "] IS NOT NULL") == 0;
+    const std::size_t i = position(table, column);
+    if (i < row.size() && row[i].isNull() == wantsValue) return false;
+  }
+  return true;
+}
 
 std::vector<ResultSet> Executor::execute(const UseDatabase& statement) {
   const RecordedDatabase* db = state_.findDatabase(statement.name);
@@ -166,7 +197,9 @@ void Executor::insertRow(RecordedTable& table, const std::vector<const RecordedC
     } else {
       row.push_back(value->kind == Expression::Kind::Null ? ado::Variant::null()
                                                           : columnValue(column, literalValue(*value)));
-      if (column.identity && !row.back().isNull()) {
+      // A numeric(20,0) identity holds values beyond bigint (Microsoft's "IDENTITY (Property)");
+      // the next generated value follows only those that bigint can count.
+      if (column.identity && !row.back().isNull() && fitsInt64(row.back())) {
         const std::int64_t given = row.back().toInt64();
         const bool ahead = column.identityIncrement > 0 ? given >= table.nextIdentity : given <= table.nextIdentity;
         if (ahead) table.nextIdentity = given + column.identityIncrement;
@@ -185,10 +218,11 @@ void Executor::insertRow(RecordedTable& table, const std::vector<const RecordedC
 
 void Executor::checkKeys(const RecordedTable& table, const std::vector<ado::Variant>& row) const {
   for (const RecordedIndex& index : table.indexes) {
-    if (!index.unique) continue;
+    if (!index.unique || !isInIndex(table, index, row)) continue;
     const std::string key = keyOf(table, index.columns, row);
-    const bool taken = std::any_of(table.rows.begin(), table.rows.end(),
-                                   [&](const auto& other) { return keyOf(table, index.columns, other) == key; });
+    const bool taken = std::any_of(table.rows.begin(), table.rows.end(), [&](const auto& other) {
+      return isInIndex(table, index, other) && keyOf(table, index.columns, other) == key;
+    });
     if (!taken) continue;
     const std::string value = shownKey(table, index.columns, row);
     if (!index.constraint) {
@@ -226,8 +260,24 @@ std::vector<ResultSet> Executor::execute(const SelectAll& statement) {
   const RecordedTable* table = findTable(statement.table);
   if (table == nullptr) throw serverError(208, "Invalid object name '" + statement.table + "'.", "42S02");
   ResultSet result;
-  for (const RecordedColumn& column : table->columns) result.columns.push_back(column.system);
-  result.rows = table->rows;
+  // select * leaves out hidden columns; a column list names any column, in its own order.
+  std::vector<std::size_t> positions;
+  if (statement.columns.empty()) {
+    for (std::size_t i = 0; i < table->columns.size(); ++i)
+      if (!table->columns[i].hidden) positions.push_back(i);
+  }
+  for (const std::string& name : statement.columns) {
+    const auto found = std::find_if(table->columns.begin(), table->columns.end(),
+                                    [&](const RecordedColumn& c) { return sameName(c.name(), name); });
+    if (found == table->columns.end()) throw serverError(207, "Invalid column name '" + name + "'.", "42S22");
+    positions.push_back(static_cast<std::size_t>(found - table->columns.begin()));
+  }
+  for (const std::size_t i : positions) result.columns.push_back(table->columns[i].system);
+  for (const auto& row : table->rows) {
+    std::vector<ado::Variant> values;
+    for (const std::size_t i : positions) values.push_back(row[i]);
+    result.rows.push_back(std::move(values));
+  }
   return {result};
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/odbc/MsSqlColumnsRowset.h"
 #include "platform/odbc/MsSqlConnectionString.h"
+#include "tests/support/RecordedSqlServerCatalogQueries.h"
 
 namespace testsupport::recorded {
 
@@ -114,6 +115,8 @@ Session::Session(std::shared_ptr<State> state, ConnectionContext connection)
 }
 
 Session::~Session() {
+  // A connection that ends within a transaction leaves nothing of it behind.
+  rollBack(*state_, connection_);
   --state_->openConnections;
 }
 
@@ -139,6 +142,9 @@ std::vector<ResultSet> Session::run(const std::string& text, ado::CommandTypeEnu
   if (state_->isAccepted(text)) return {};
   std::vector<Statement> statements;
   try {
+    if (kind == ado::adCmdText) {
+      if (auto sets = catalogQuery(*state_, connection_, text)) return std::move(*sets);
+    }
     if (kind == ado::adCmdStoredProc) {
       statements.push_back(ExecuteProcedure{text, {}});
     } else {
@@ -157,6 +163,13 @@ std::vector<ResultSet> Session::run(const std::string& text, ado::CommandTypeEnu
       std::move(sets.begin(), sets.end(), std::back_inserter(results));
     } catch (const ServerError& error) {
       errors.records.insert(errors.records.end(), error.records.begin(), error.records.end());
+      // Microsoft's "SET XACT_ABORT (Transact-SQL)": when ON, a run-time error ends the batch and
+      // rolls back the transaction; when OFF, most errors end their statement only.
+      const std::int32_t native = error.records.empty() ? 0 : error.records.front().nativeError;
+      if (connection_.xactAbort || abortsBatch(native)) {
+        rollBack(*state_, connection_);
+        break;
+      }
     }
   }
   if (!errors.records.empty()) throw odbc::msSqlStatementError(errors.records);
@@ -224,7 +237,11 @@ const RecordedTable* Catalog::find(const std::string& table) {
 
 std::vector<ado::Column> Catalog::columns(const std::string& table) {
   std::vector<ado::Column> result;
-  for (const RecordedColumn& column : find(table)->columns) result.push_back(odbc::msSqlCatalogColumn(column.system));
+  for (const RecordedColumn& column : find(table)->columns) {
+    odbc::MsSqlSystemColumn system = column.system;
+    system.collation = column.collationName();
+    result.push_back(odbc::msSqlCatalogColumn(system));
+  }
   return result;
 }
 

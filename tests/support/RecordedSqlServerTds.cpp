@@ -545,10 +545,32 @@ void writeMessage(TdsWriter& out, std::int32_t number, std::uint8_t severity, st
   out.bytes(body.data().data(), body.size());
 }
 
+namespace {
+
+// The level SQL Server gives an error ("Database Engine Error Severities"): 14 for duplicate keys
+// and denied permissions, 15 for syntax, 11 for a missing object to drop; 16 for the rest here.
+std::uint8_t severityOf(std::int32_t number) {
+  switch (number) {
+    case 2627:
+    case 2601:
+    case 262:
+      return 14;
+    case 102:
+    case 105:
+      return 15;
+    case 3701:
+      return 11;
+    default:
+      return 16;
+  }
+}
+
+}  // namespace
+
 void writeMessages(TdsWriter& out, const ado::ErrorList& entries) {
   for (const ado::ErrorEntry& entry : entries) {
     const bool information = entry.SQLState.compare(0, 2, "01") == 0;
-    writeMessage(out, entry.NativeError, information ? 0 : 16, entry.Description);
+    writeMessage(out, entry.NativeError, information ? 0 : severityOf(entry.NativeError), entry.Description);
   }
 }
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <random>
@@ -238,6 +240,16 @@ ado::Variant integerValue(const RecordedColumn& column, const ado::Variant& valu
   return ado::Variant::fromInt(number);
 }
 
+// A float written in decimal, subnormal ones (5e-324) among them, as Microsoft's "float and real
+// (Transact-SQL)" takes them; nullopt for what is no number or lies beyond float's range.
+std::optional<double> floatOf(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double number = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || std::isinf(number) || std::isnan(number)) return std::nullopt;
+  return number;
+}
+
 // ----- Dates and times -----
 
 struct Moment {
@@ -256,9 +268,27 @@ std::optional<Moment> moment(const ado::Variant& value) {
     offset = text.substr(text.size() - 6);
     text = trimmed(text.substr(0, text.size() - 6));
   }
+  // The unseparated form 'yyyymmdd [hh:mm:ss.fff]' of Microsoft's "datetime (Transact-SQL)".
+  if (text.size() >= 8 && std::all_of(text.begin(), text.begin() + 8, [](char c) { return c >= '0' && c <= '9'; }) &&
+      (text.size() == 8 || text[8] == ' ')) {
+    text = text.substr(0, 4) + "-" + text.substr(4, 2) + "-" + text.substr(6);
+  }
   auto parsed = ado::DateTime::parse(text);
   if (!parsed) return std::nullopt;
   return Moment{*parsed, offset};
+}
+
+bool isLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// A day of the calendar: month 1 to 12, day 1 to the month's last ('2005-03-00' and '2005-02-30'
+// are none).
+bool isCalendarDate(const ado::DateTime& value) {
+  static constexpr std::array<int, 12> days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (value.month < 1 || value.month > 12 || value.day < 1) return false;
+  const int last = days[static_cast<std::size_t>(value.month - 1)] + (value.month == 2 && isLeapYear(value.year));
+  return value.day <= last;
 }
 
 std::string twoDigits(int value) {
@@ -297,10 +327,13 @@ ado::Variant dateTimeValue(const RecordedColumn& column, const ado::Variant& val
   }
   v.part = ado::DateTime::Part::DateAndTime;
   const int scale = column.system.scale;
+  const bool calendarDate = parsed->value.part == ado::DateTime::Part::Time || isCalendarDate(v);
   if (type == "datetime" || type == "smalldatetime") {
     const bool small = type == "smalldatetime";
     const bool inRange = small ? (v.year >= 1900 && v.year <= 2079) : (v.year >= 1753 && v.year <= 9999);
-    if (!inRange || v.isZeroDate()) {
+    // Microsoft's "datetime (Transact-SQL)": a text naming no day of the calendar, month or day
+    // 0 among them, is out of range (242).
+    if (!inRange || !calendarDate) {
       throw serverError(242,
                         std::string("The conversion of a varchar data type to a ") + type +
                             " data type resulted in an out-of-range value.",
@@ -310,7 +343,8 @@ ado::Variant dateTimeValue(const RecordedColumn& column, const ado::Variant& val
     if (small) v.second = 0;
     return ado::Variant::fromDateTime(v);
   }
-  if (v.isZeroDate()) {
+  // Microsoft's "date (Transact-SQL)": the newer types refuse such a text as a failed conversion (241).
+  if (!calendarDate) {
     throw serverError(241, "Conversion failed when converting date and/or time from character string.", "22007", true);
   }
   if (type == "date") return ado::Variant::fromText(datePart(v));
@@ -382,10 +416,12 @@ ado::Variant guidValue(const ado::Variant& value) {
 
 ado::Variant approximateValue(const RecordedColumn& column, const ado::Variant& value) {
   double number = 0;
-  try {
-    number = value.kind() == Kind::Text ? std::stod(trimmed(value.toText())) : value.toDouble();
-  } catch (const std::exception&) {
-    throw serverError(8114, "Error converting data type varchar to float.", "22018", true);
+  if (value.kind() == Kind::Text) {
+    const auto parsed = floatOf(trimmed(value.toText()));
+    if (!parsed) throw serverError(8114, "Error converting data type varchar to float.", "22018", true);
+    number = *parsed;
+  } else {
+    number = value.toDouble();
   }
   if (column.system.typeName == "real") return ado::Variant::fromSingle(static_cast<float>(number));
   return ado::Variant::fromDouble(number);
@@ -423,13 +459,17 @@ ado::Variant literalValue(const Expression& expression) {
   switch (expression.kind) {
     case Expression::Kind::Number: {
       const std::string& text = expression.text;
-      if (text.find_first_of("eE") != std::string::npos) return ado::Variant::fromDouble(std::stod(text));
-      if (text.find('.') != std::string::npos) return ado::Variant::fromDecimal(text);
-      try {
-        return ado::Variant::fromInt(ado::Variant::fromDecimal(text).toInt64());
-      } catch (const ado::Error&) {
-        return ado::Variant::fromDecimal(text);
+      if (text.find_first_of("eE") != std::string::npos) {
+        const auto number = floatOf(text);
+        if (!number) overflow("float");
+        return ado::Variant::fromDouble(*number);
       }
+      if (text.find('.') != std::string::npos) return ado::Variant::fromDecimal(text);
+      // Read exactly: beyond 2^53 a detour through double would change the number.
+      std::int64_t whole = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
+      if (error == std::errc() && end == text.data() + text.size()) return ado::Variant::fromInt(whole);
+      return ado::Variant::fromDecimal(text);
     }
     case Expression::Kind::String:
       return ado::Variant::fromText(expression.national ? expression.text : throughWindows1252(expression.text));
@@ -496,6 +536,15 @@ ado::Variant columnValue(const RecordedColumn& column, const ado::Variant& value
   return characterValue(column, value);
 }
 
+std::string characterText(std::uint16_t code, bool wide) {
+  char32_t cp = code;
+  if (!wide && code >= 0x80 && code < 0xA0) cp = windows1252High[code - 0x80] ? windows1252High[code - 0x80] : U'?';
+  if (cp >= 0xD800 && cp <= 0xDFFF) cp = U'?';
+  std::string text;
+  appendUtf8(text, cp);
+  return text;
+}
+
 std::string throughWindows1252(std::string_view utf8) {
   std::string result;
   for (const char32_t cp : codePoints(utf8)) appendUtf8(result, windows1252Byte(cp) ? cp : U'?');
@@ -508,13 +557,19 @@ std::string windows1252Bytes(std::string_view utf8) {
   return bytes;
 }
 
-std::string comparisonKey(const ado::Variant& value) {
+bool isCaseSensitive(std::string_view collation) {
+  return containsIgnoringCase(collation, "_CS") || containsIgnoringCase(collation, "_BIN");
+}
+
+std::string comparisonKey(const ado::Variant& value, std::string_view collation) {
   switch (value.kind()) {
     case Kind::Null:
     case Kind::Empty:
       return std::string("\x01NULL", 5);
     case Kind::Text: {
-      std::string text = lowered(value.toText());
+      // Microsoft's "Collation and Unicode support": a _CS or _BIN2 collation tells letters of
+      // another case apart; trailing blanks never count (ANSI padding).
+      std::string text = isCaseSensitive(collation) ? value.toText() : lowered(value.toText());
       while (!text.empty() && text.back() == ' ') text.pop_back();
       return "t" + text;
     }

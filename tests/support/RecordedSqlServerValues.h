@@ -1,6 +1,7 @@
 #pragma once
 // Values in the recorded SQL Server: what a statement writes, converted as the server converts it
 // into a column, and compared as its case-insensitive collation compares.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,13 @@ std::string throughWindows1252(std::string_view utf8);
 // The same text as the bytes of Windows-1252.
 std::string windows1252Bytes(std::string_view utf8);
 
-// Equal for values the server's collation takes as equal (letter case and trailing blanks do not count).
-std::string comparisonKey(const ado::Variant& value);
+// Equal for values the collation takes as equal: trailing blanks never count, letter case only
+// under a case-sensitive or binary collation ("Latin1_General_100_CS_AS", "..._BIN2").
+std::string comparisonKey(const ado::Variant& value, std::string_view collation = {});
+bool isCaseSensitive(std::string_view collation);
+
+// The character NCHAR(code) gives (a UTF-16 code unit), or CHAR(code) (a Windows-1252 byte), in UTF-8.
+std::string characterText(std::uint16_t code, bool wide);
 
 // A value as the server writes it in a message ("The duplicate key value is (1, abc).").
 std::string messageText(const ado::Variant& value);

@@ -12,119 +12,17 @@
 
 #include "platform/ado/ConnectionString.h"
 #include "platform/odbc/Utf16.h"
+#include "tests/support/RecordedSqlServerRpc.h"
 #include "tests/support/RecordedSqlServerSession.h"
+#include "tests/support/RecordedSqlServerState.h"
 #include "tests/support/RecordedSqlServerTds.h"
+#include "tests/support/RecordedSqlServerTdsStream.h"
 
 namespace testsupport {
 
 namespace {
 
-using recorded::TdsWriter;
-
-enum PacketType : std::uint8_t {
-  SqlBatch = 0x01,
-  Rpc = 0x03,
-  Reply = 0x04,
-  Attention = 0x06,
-  Login7 = 0x10,
-  PreLogin = 0x12
-};
-constexpr std::size_t packetSize = 4096;
-constexpr std::size_t headerSize = 8;
-
-struct Message {
-  std::uint8_t type = 0;
-  std::vector<std::uint8_t> payload;
-};
-
-bool readExactly(int socket, std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t got = ::recv(socket, data, size, 0);
-    if (got <= 0) return false;
-    data += got;
-    size -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
-// One message: the packets up to the one marked as its end.
-bool readMessage(int socket, Message& message) {
-  message.payload.clear();
-  for (;;) {
-    std::uint8_t header[headerSize];
-    if (!readExactly(socket, header, headerSize)) return false;
-    const std::size_t length = static_cast<std::size_t>(header[2]) << 8 | header[3];
-    if (length < headerSize) return false;
-    const std::size_t start = message.payload.size();
-    message.payload.resize(start + length - headerSize);
-    if (!readExactly(socket, message.payload.data() + start, length - headerSize)) return false;
-    message.type = header[0];
-    if (header[1] & 0x01) return true;
-  }
-}
-
-void send(int socket, const std::vector<std::uint8_t>& payload) {
-  std::size_t offset = 0;
-  std::uint8_t packetNumber = 1;
-  do {
-    const std::size_t chunk = std::min(packetSize - headerSize, payload.size() - offset);
-    const bool last = offset + chunk == payload.size();
-    std::vector<std::uint8_t> packet{Reply,
-                                     static_cast<std::uint8_t>(last ? 0x01 : 0x00),
-                                     static_cast<std::uint8_t>((chunk + headerSize) >> 8),
-                                     static_cast<std::uint8_t>(chunk + headerSize),
-                                     0,
-                                     0,
-                                     packetNumber++,
-                                     0};
-    packet.insert(packet.end(), payload.begin() + static_cast<std::ptrdiff_t>(offset),
-                  payload.begin() + static_cast<std::ptrdiff_t>(offset + chunk));
-    for (std::size_t sent = 0; sent < packet.size();) {
-      const ssize_t n = ::send(socket, packet.data() + sent, packet.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) return;
-      sent += static_cast<std::size_t>(n);
-    }
-    offset += chunk;
-  } while (offset < payload.size());
-}
-
-std::uint16_t u16At(const std::vector<std::uint8_t>& data, std::size_t at) {
-  return static_cast<std::uint16_t>(data.at(at) | data.at(at + 1) << 8);
-}
-
-std::string ucs2At(const std::vector<std::uint8_t>& data, std::size_t at, std::size_t characters) {
-  odbc::Utf16 text;
-  for (std::size_t i = 0; i < characters; ++i) text += static_cast<SQLWCHAR>(u16At(data, at + 2 * i));
-  return odbc::toUtf8(text);
-}
-
-// The text after the ALL_HEADERS of a batch or procedure call.
-std::size_t afterHeaders(const std::vector<std::uint8_t>& data) {
-  return data.size() >= 4 ? static_cast<std::size_t>(data[0] | data[1] << 8 | data[2] << 16 | data[3] << 24) : 0;
-}
-
-RecordedSqlServerWire::Login readLogin(const std::vector<std::uint8_t>& data) {
-  const auto field = [&](std::size_t slot) {
-    return std::pair<std::size_t, std::size_t>(u16At(data, 36 + 4 * slot), u16At(data, 38 + 4 * slot));
-  };
-  RecordedSqlServerWire::Login login;
-  login.tdsVersion = static_cast<std::uint32_t>(data.at(4) | data.at(5) << 8 | data.at(6) << 16) |
-                     static_cast<std::uint32_t>(data.at(7)) << 24;
-  const auto [userAt, userLength] = field(1);
-  login.user = ucs2At(data, userAt, userLength);
-  // The password's bytes have their halves swapped and are xor-ed with 0xA5.
-  const auto [passwordAt, passwordLength] = field(2);
-  std::vector<std::uint8_t> password(data.begin() + static_cast<std::ptrdiff_t>(passwordAt),
-                                     data.begin() + static_cast<std::ptrdiff_t>(passwordAt + 2 * passwordLength));
-  for (auto& b : password) {
-    b ^= 0xA5;
-    b = static_cast<std::uint8_t>((b >> 4) | (b << 4));
-  }
-  login.password = ucs2At(password, 0, passwordLength);
-  const auto [databaseAt, databaseLength] = field(8);
-  login.database = ucs2At(data, databaseAt, databaseLength);
-  return login;
-}
+using namespace recorded;
 
 std::vector<std::uint8_t> preLoginReply() {
   // VERSION and ENCRYPTION (not supported), then the terminator, then their data.
@@ -168,30 +66,46 @@ struct RecordedSqlServerWire::Listener {
     while (readMessage(client, message)) {
       TdsWriter reply;
       if (message.type == PreLogin) {
-        send(client, preLoginReply());
+        sendReply(client, preLoginReply());
         continue;
       }
       const std::lock_guard lock(mutex);
-      if (message.type == Login7) {
-        if (!logIn(message.payload, session, reply)) {
-          send(client, reply.data());
+      // Whatever a request holds, it ends as the server's error on that request, never as an
+      // exception that would end the test process from this thread.
+      try {
+        if (message.type == Login7) {
+          if (!logIn(message.payload, session, reply)) {
+            sendReply(client, reply.data());
+            break;
+          }
+        } else if (message.type == Attention) {
+          recorded::writeDone(reply, recorded::doneAttention);
+        } else if (session && (message.type == SqlBatch || message.type == Rpc)) {
+          withTransactionChange(*session, reply, [&](TdsWriter& out) { run(*session, message, out); });
+        } else if (session && message.type == TransactionManager) {
+          withTransactionChange(*session, reply, [&](TdsWriter& out) { manageTransaction(*session, message, out); });
+        } else {
           break;
         }
-      } else if (message.type == Attention) {
-        recorded::writeDone(reply, recorded::doneAttention);
-      } else if (session && (message.type == SqlBatch || message.type == Rpc)) {
-        run(*session, message, reply);
-      } else {
-        break;
+      } catch (const std::exception& error) {
+        reply.clear();
+        recorded::writeMessage(reply, 50000, 16,
+                               std::string("The recorded SQL Server cannot serve this request: ") + error.what());
+        recorded::writeDone(reply, recorded::doneError, 0, message.type == Rpc);
+        if (message.type == Login7) {
+          sendReply(client, reply.data());
+          break;
+        }
       }
-      send(client, reply.data());
+      sendReply(client, reply.data());
     }
     const std::lock_guard lock(mutex);
     session.reset();
   }
 
   bool logIn(const std::vector<std::uint8_t>& payload, std::unique_ptr<recorded::Session>& session, TdsWriter& reply) {
-    const Login login = readLogin(payload);
+    const TdsLogin tds = readLogin(payload);
+    const Login login{tds.user, tds.password, tds.database, tds.tdsVersion};
     logins.push_back(login);
     std::string text = "Data Source=" + ado::connectionValue(state->host) + ";port=" + std::to_string(state->port) +
                        ";User ID=" + ado::connectionValue(login.user) +
@@ -214,17 +128,107 @@ struct RecordedSqlServerWire::Listener {
 
   void run(recorded::Session& session, const Message& message, TdsWriter& reply) {
     const std::vector<std::uint8_t>& data = message.payload;
-    const bool procedure = message.type == Rpc;
-    std::size_t at = afterHeaders(data);
-    std::string text;
-    if (procedure) {
-      const std::uint16_t length = u16At(data, at);
-      text = ucs2At(data, at + 2, length);
-    } else {
-      text = ucs2At(data, at, (data.size() - at) / 2);
+    const std::size_t at = afterHeaders(data);
+    if (message.type == SqlBatch) {
+      answer(
+          reply, [&] { return session.results(ucs2At(data, at, (data.size() - at) / 2), ado::adCmdText); }, false);
+      return;
     }
+    const recorded::RpcCall call = recorded::readRpc(data, at);
+    if (call.procedureId == recorded::spExecuteSql || sameProcedure(call.procedure, "sp_executesql")) {
+      if (call.parameters.empty()) throw std::runtime_error("sp_executesql came without its statement");
+      const std::string statement = recorded::literalText(call.parameters.front().literal);
+      std::vector<recorded::RpcParameter> values(call.parameters.begin() + (call.parameters.size() > 1 ? 2 : 1),
+                                                 call.parameters.end());
+      // Values sent without their names take them, in order, from the declarations.
+      if (call.parameters.size() > 1) {
+        const auto names = recorded::declaredNames(recorded::literalText(call.parameters[1].literal));
+        for (std::size_t i = 0; i < values.size() && i < names.size(); ++i) {
+          if (values[i].name.empty()) values[i].name = names[i];
+        }
+      }
+      answer(
+          reply, [&] { return session.results(recorded::withParameters(statement, values), ado::adCmdText); }, true);
+    } else if (call.procedureId != 0) {
+      recorded::writeMessage(reply, 2812, 16,
+                             "The recorded SQL Server does not run the system procedure " + call.procedure +
+                                 " (procedure number " + std::to_string(call.procedureId) + ").");
+      recorded::writeDone(reply, recorded::doneError, 0, true);
+    } else if (call.parameters.empty()) {
+      answer(
+          reply, [&] { return session.results(call.procedure, ado::adCmdStoredProc); }, true);
+    } else {
+      std::string text = "exec " + call.procedure;
+      for (std::size_t i = 0; i < call.parameters.size(); ++i)
+        text += (i == 0 ? " " : ", ") + call.parameters[i].literal;
+      answer(
+          reply, [&] { return session.results(text, ado::adCmdText); }, true);
+    }
+  }
+
+  // The reply that `write` makes, after the ENVCHANGE a server sends when the request began or
+  // ended a transaction (FreeTDS keeps the transaction's descriptor from it).
+  template <typename Write>
+  static void withTransactionChange(recorded::Session& session, TdsWriter& reply, const Write& write) {
+    const bool before = session.connection().transactionCount > 0;
+    TdsWriter body;
+    write(body);
+    const bool after = session.connection().transactionCount > 0;
+    if (before != after) {
+      constexpr std::uint8_t descriptor[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+      reply.byte(0xE3);
+      reply.u16(1 + 1 + 8 + 1);
+      reply.byte(after ? 8 : 9);  // begin, or commit
+      if (after) {
+        reply.byte(8);
+        reply.bytes(descriptor, 8);
+        reply.byte(0);
+      } else {
+        reply.byte(0);
+        reply.byte(8);
+        reply.bytes(descriptor, 8);
+      }
+    }
+    reply.bytes(body.data().data(), body.size());
+  }
+
+  // A transaction manager request (what a driver sends when autocommit is off): begin, commit
+  // or roll back, run as the statements that do the same.
+  static void manageTransaction(recorded::Session& session, const Message& message, TdsWriter& reply) {
+    const std::vector<std::uint8_t>& data = message.payload;
+    std::size_t at = afterHeaders(data);
+    const std::uint16_t request = u16At(data, at);
+    at += 2;
+    std::string text;
+    if (request == 5) {
+      text = "begin transaction";
+    } else if (request == 7 || request == 8) {
+      text = request == 7 ? "commit transaction" : "rollback transaction";
+      const std::size_t nameLength = data.at(at);
+      at += 1 + 2 * nameLength;
+      if (at < data.size() && (data[at] & 0x01) != 0) text += ";begin transaction";
+    } else {
+      recorded::writeMessage(
+          reply, 50000, 16,
+          "The recorded SQL Server does not serve transaction manager request " + std::to_string(request) + ".");
+      recorded::writeDone(reply, recorded::doneError);
+      return;
+    }
+    answer(
+        reply, [&] { return session.results(text, ado::adCmdText); }, false);
+  }
+
+  static bool sameProcedure(std::string name, std::string_view procedure) {
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(0, dot + 1);
+    return recorded::sameName(name, procedure);
+  }
+
+  // The result sets of `results`, or its failure, as the tokens of a batch or procedure call.
+  template <typename Results>
+  static void answer(TdsWriter& reply, const Results& results, bool procedure) {
     try {
-      const auto sets = session.results(text, procedure ? ado::adCmdStoredProc : ado::adCmdText);
+      const auto sets = results();
       for (std::size_t i = 0; i < sets.size(); ++i) {
         recorded::writeColumns(reply, sets[i].columns);
         for (const auto& row : sets[i].rows) recorded::writeRow(reply, sets[i].columns, row);

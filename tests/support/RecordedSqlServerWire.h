@@ -11,9 +11,12 @@
 //   ado::provider::ScopedProvider use("SQLOLEDB.1", odbc::makeMsSqlProvider({}));
 //   connection.setConnectionString(wire.connectionString("Shop"));
 //
-// Not served: Windows logins (Integrated Security), which need a Kerberos ticket, and procedure
-// calls with parameters; the real backend's catalogue queries, which bind the table name as a
-// parameter, are therefore left to the live tests.
+// It serves SQL batches and procedure calls: by name (sp_databases), and sp_executesql by number,
+// whose parameters (what FreeTDS sends for a statement with bound parameters) are put into the
+// statement as literals, so the backend's catalogue selects and the columns rowset run here as
+// they run on the server. A request it cannot serve (a Windows login, which needs a Kerberos
+// ticket; a server cursor; a parameter type it cannot read) gets a server error of severity 16
+// naming what it could not do, and the connection goes on.
 #include <cstdint>
 #include <memory>
 #include <string>

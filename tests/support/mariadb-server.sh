@@ -27,8 +27,9 @@ case "$command" in
   start)
     stop_server
     rm -rf "$dir"
-    mkdir -p "$dir"
-    mariadb-install-db --no-defaults --datadir="$dir/data" --user="$user" \
+    # Temporary tables of its own: servers of other runs may use the same names in a shared /tmp.
+    mkdir -p "$dir" "$dir/tmp"
+    mariadb-install-db --no-defaults --datadir="$dir/data" --user="$user" --tmpdir="$dir/tmp" \
       --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1 \
       || { cat "$dir/install.log" >&2; exit 1; }
     for attempt in $(seq 1 20); do
@@ -36,7 +37,7 @@ case "$command" in
       port_in_use "$port" && continue
       mariadbd --no-defaults --datadir="$dir/data" --user="$user" --port="$port" \
         --bind-address=127.0.0.1 --socket="$dir/mysqld.sock" --pid-file="$dir/mysqld.pid" \
-        --log-error="$dir/error.log" --skip-name-resolve --innodb-buffer-pool-size=128M \
+        --tmpdir="$dir/tmp" --log-error="$dir/error.log" --skip-name-resolve --innodb-buffer-pool-size=128M \
         --max-connections=500 --innodb-flush-log-at-trx-commit=0 --skip-log-bin \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
         --local-infile=1 >/dev/null 2>&1 &

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "platform/ado/Error.h"
 #include "platform/system/Scheduler.h"
@@ -49,7 +48,7 @@ sys::TaskDefinition nightly(const QString& folder = QStringLiteral("/home/ann/.l
 
 const QString NightlyEntry = QStringLiteral(
     "5 23 * * * cd '/home/ann/.local/share/Tablora' && export TABLORA_HOME='/home/ann/.local/share/Tablora' && "
-    "exec flock -n -- 'nightly.lock' '/usr/bin/tablora' 'nightly.dcs'");
+    "exec '/usr/bin/tablora' 'nightly.dcs'");
 
 TEST(SchedulerTest, QuotesEveryWordSoThatShReadsItBackAndCronSeesNoPercentSign) {
   const QStringList words = {
@@ -134,6 +133,28 @@ TEST(SchedulerTest, RegisteringAddsTheTaskToTheCrontabAndKeepsWhatItHeld) {
   }
 }
 
+// Other programs' lines are kept as bytes, whatever their encoding: a Latin-1 path, a lone
+// invalid byte, a carriage return, a blank line.
+TEST(SchedulerTest, RegisteringAndRemovingKeepEveryOtherLineByteForByte) {
+  const QByteArray others = "MAILTO=ann\n0 3 * * * /home/u/caf\351/backup.sh\n\n# note \xff\xfe\r\n";
+  RecordedCrontab crontab;
+  crontab.contents = others;
+  sys::Scheduler scheduler(crontab.runner());
+  scheduler.registerTask(nightly());
+  EXPECT_EQ(crontab.contents, others + "# Tablora task: nightly\n" + NightlyEntry.toUtf8() + '\n');
+  scheduler.removeTask("nightly");
+  EXPECT_EQ(crontab.contents, others);
+  // A name beyond ASCII is found again to be taken out.
+  sys::TaskDefinition named = nightly();
+  named.name = QStringLiteral("Grüße");
+  scheduler.registerTask(named);
+  EXPECT_TRUE(
+      crontab.contents->contains("# Tablora task: Gr\xc3\xbc\xc3\x9f"
+                                 "e\n"));
+  scheduler.removeTask(named.name);
+  EXPECT_EQ(crontab.contents, others);
+}
+
 TEST(SchedulerTest, ATakenNameFailsWithTheFileExistsErrorAndChangesNothing) {
   RecordedCrontab crontab;
   crontab.contents = "# Tablora task: nightly\n1 2 * * * something\n";
@@ -212,8 +233,7 @@ class ScheduledRunTest : public ::testing::Test {
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write(
         "#!/bin/sh\n"
-        "{ pwd; printf '%s\\n' \"$@\"; echo \"$TABLORA_HOME\"; } >> runs\n"
-        "while [ -e hold ]; do sleep 0.05; done\n");
+        "{ pwd; printf '%s\\n' \"$@\"; echo \"$TABLORA_HOME\"; } >> runs\n");
     script.close();
     ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   }
@@ -260,32 +280,6 @@ TEST_F(ScheduledRunTest, ATaskNameBeginningWithADashRunsAsWell) {
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     EXPECT_EQ(runs(), (folder + "\n" + name + ".dcs\nsecond word\n" + folder + "\n").toUtf8());
   }
-}
-
-TEST_F(ScheduledRunTest, ARunThatFindsTheLastOneStillGoingDoesNotStart) {
-  QFile hold(QDir(folder).filePath("hold"));
-  ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
-  hold.close();
-  QProcess first;
-  startRun(first);
-  for (int i = 0; i < 200 && runs().isEmpty(); ++i) QThread::msleep(25);
-  ASSERT_FALSE(runs().isEmpty()) << "the first run did not start";
-
-  QProcess second;
-  startRun(second);
-  ASSERT_TRUE(second.waitForFinished(10'000));
-  EXPECT_NE(second.exitCode(), 0);
-  EXPECT_EQ(runs().count('\n'), 4);  // the first run's four lines only
-
-  hold.remove();
-  ASSERT_TRUE(first.waitForFinished(10'000));
-  EXPECT_EQ(first.exitCode(), 0);
-  // Once it has ended, the next run starts.
-  QProcess third;
-  startRun(third);
-  ASSERT_TRUE(third.waitForFinished(10'000));
-  EXPECT_EQ(third.exitCode(), 0);
-  EXPECT_EQ(runs().count('\n'), 8);
 }
 
 }  // namespace

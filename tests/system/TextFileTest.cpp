@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -78,6 +80,61 @@ TEST_F(TextFileTest, OpeningAMissingFileFailsWithItsNumber) {
   EXPECT_EQ(errorNumberOf([&] { sys::TextFile::openForReading(path("no/such/file")); }), sys::fileerr::PathNotFound);
   EXPECT_EQ(errorNumberOf([&] { sys::TextFile::createReplacing(path("no/such/file")); }), sys::fileerr::PathNotFound);
   EXPECT_FALSE(QFile::exists(path("none")));
+}
+
+// A log that cannot be opened tells why: the system's cause, not a missing file.
+TEST_F(TextFileTest, AFileThatCannotBeOpenedGivesTheSystemsCause) {
+  writeBytes(path("plain"), "x\r\n");
+  ASSERT_TRUE(QFile::link(path("loop"), path("loop")));
+  ASSERT_TRUE(QDir(folder.path()).mkdir("locked"));
+  QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  struct Case {
+    const char* name;
+    QString path;
+    std::int32_t number;
+    const char* description;
+  };
+  std::vector<Case> cases = {
+      {"name too long", path(QString(300, 'n')), sys::fileerr::PathFileAccessError,
+       "Path/File access error (File name too long)"},
+      {"symbolic link loop", path("loop"), sys::fileerr::PathFileAccessError,
+       "Path/File access error (Too many levels of symbolic links)"},
+      {"a file as folder", path("plain/log"), sys::fileerr::PathNotFound, "Path not found"},
+      {"a folder", folder.path(), sys::fileerr::PathFileAccessError, "Path/File access error"},
+  };
+  // The superuser writes into any folder.
+  if (::geteuid() != 0)
+    cases.push_back(
+        {"a folder without write permission", path("locked/log"), sys::fileerr::PermissionDenied, "Permission denied"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      sys::TextFile::openForAppending(c.path, true);
+      ADD_FAILURE() << "opened";
+    } catch (const ado::Error& error) {
+      EXPECT_EQ(error.Number(), c.number);
+      EXPECT_EQ(error.Description(), c.description);
+    }
+  }
+}
+
+// A device that takes no more (a full disk) says so, and the file remembers it.
+TEST_F(TextFileTest, ALineThatCannotBeWrittenIsAFailureTheFileRemembers) {
+  if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  auto full = sys::TextFile::openForAppending("/dev/full");
+  EXPECT_FALSE(full.writeFailed());
+  try {
+    full.WriteLine("lost");
+    ADD_FAILURE() << "written";
+  } catch (const ado::Error& error) {
+    EXPECT_EQ(error.Number(), sys::fileerr::DiskFull);
+    EXPECT_EQ(error.Description(), "Disk full");
+  }
+  EXPECT_TRUE(full.writeFailed());
+
+  auto log = sys::TextFile::openForAppending(path("log"), true);
+  log.WriteLine("kept");
+  EXPECT_FALSE(log.writeFailed());
 }
 
 TEST_F(TextFileTest, AppendingKeepsWhatTheFileHeldAndCanCreateIt) {

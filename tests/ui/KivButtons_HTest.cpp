@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -18,6 +19,24 @@ TEST(KivButtons_H, ClickAndCaption) {
   button.setEnabled(false);
   QTest::mouseClick(&button, Qt::LeftButton);
   EXPECT_EQ(clicks.count(), 1);
+}
+
+// Enter and Return press the focused button as Space does, in a plain window as in a dialog.
+TEST(KivButtons_H, EnterPressesTheFocusedButton) {
+  QWidget window;
+  QDialog dialog;
+  for (QWidget* owner : {&window, static_cast<QWidget*>(&dialog)}) {
+    auto* focused = new ui::KivButtons_H(owner);
+    auto* other = new ui::KivButtons_H(owner);
+    owner->show();
+    focused->setFocus();
+    QSignalSpy focusedClicks(focused, &ui::KivButtons_H::Click);
+    QSignalSpy otherClicks(other, &ui::KivButtons_H::Click);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) QTest::keyClick(focused, key);
+    EXPECT_EQ(focusedClicks.count(), 3) << owner->metaObject()->className();
+    EXPECT_EQ(otherClicks.count(), 0);
+    owner->hide();
+  }
 }
 
 // The next control the Tab key reaches from `from`.

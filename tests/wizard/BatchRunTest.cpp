@@ -16,6 +16,7 @@
 #include "engine/MySqlDatabase.h"
 #include "platform/ado/Provider.h"
 #include "platform/odbc/Backends.h"
+#include "platform/system/RunLock.h"
 #include "platform/ui/Program.h"
 #include "tests/support/MariaDb.h"
 #include "tests/support/RecordedSqlServer.h"
@@ -94,9 +95,9 @@ class BatchRunTest : public ::testing::Test {
 
   // Writes `name` into the data folder as the scheduling dialog does.
   void writeSettings(const QString& name, wizard::Direction direction, const engine::IDatabase& src,
-                     const engine::IDatabase& dest, const engine::NameList& tables) const {
+                     const engine::IDatabase& dest, const engine::NameList& tables, const QString& log = {}) const {
     sys::TextFile file = sys::TextFile::createReplacing(home.filePath(name));
-    wizard::WriteSettingsFile(file, direction, src, dest, tables, logPath());
+    wizard::WriteSettingsFile(file, direction, src, dest, tables, log.isEmpty() ? logPath() : log);
     file.Close();
   }
 
@@ -144,14 +145,15 @@ class RecordedServerBatchRunTest : public BatchRunTest {
   ado::provider::ScopedProvider useMariaDb{"MySql ODBC 3.51 Driver", odbc::makeMySqlProvider({})};
 
   // A settings file copying `tables` with their rows from `shop` into the recorded "Target".
-  void writeMariaDbToRecorded(const QString& name, const ScratchDatabase& shop, const engine::NameList& tables) {
+  void writeMariaDbToRecorded(const QString& name, const ScratchDatabase& shop, const engine::NameList& tables,
+                              const QString& log = {}) {
     server.database("Target");
     engine::MySqlDatabase src(host);
     onMariaDb(src, shop.name());
     src.setCopyTableContent(true);
     engine::MsSqlDatabase dest(host);
     onRecordedServer(dest, "Target");
-    writeSettings(name, DirectionMySqlToMsSql, src, dest, tables);
+    writeSettings(name, DirectionMySqlToMsSql, src, dest, tables, log);
     prepareLogFolder();
   }
 };
@@ -221,6 +223,20 @@ TEST_F(RecordedServerBatchRunTest, ATableThatFailsMakesTheRunFail) {
   EXPECT_EQ(server.table("Target", "customers").rows.size(), 1u);
 }
 
+// A full disk: the rows arrive, but a run whose log lost lines is not a whole run.
+TEST_F(RecordedServerBatchRunTest, ARunWhoseLogCannotBeWrittenFails) {
+  if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  ScratchDatabase shop("batch", "create table customers (id int primary key); insert into customers values (1)");
+  writeMariaDbToRecorded("full.dcs", shop, {"customers"}, "/dev/full");
+
+  EXPECT_EQ(runHere("full.dcs"), 1);
+  EXPECT_THAT(standardError.toStdString(), HasSubstr("Tablora: the log cannot be written: Disk full\n"));
+  EXPECT_THAT(standardError.toStdString(),
+              testing::EndsWith("Tablora: the conversion of \"" + home.filePath("full.dcs").toStdString() +
+                                "\" is not whole: its log did not take every line.\n"));
+  EXPECT_EQ(server.table("Target", "customers").rows.size(), 1u);
+}
+
 // A transfer that only shows a box, as the engine may in a batch run.
 class ShowingTransfer final : public engine::DatabaseObject {
  public:
@@ -278,8 +294,66 @@ TEST_F(BatchRunTest, AConnectionThatCannotBeOpenedIsLoggedAndFailsTheRun) {
               ElementsAre(MatchesRegex(Banner), MatchesRegex(Started), testing::StartsWith("Conversion Failed! ")));
   // The password is in no message.
   EXPECT_THAT(contentsOf(logPath()).toStdString(), testing::Not(HasSubstr("not the password")));
-  EXPECT_EQ(standardError, "Tablora: the conversion of \"" + home.filePath("denied.dcs") +
-                               "\" did not run to its end; its log tells more.\n");
+  EXPECT_EQ(standardError,
+            "Tablora: Conversion Failed! Access denied while trying to connect to MySQL server\n"
+            "Tablora: the conversion of \"" +
+                home.filePath("denied.dcs") + "\" did not run to its end; its log tells more.\n");
+}
+
+// Values of the settings file and the server's texts reach the terminal and the log with their
+// control characters shown, not obeyed.
+TEST_F(BatchRunTest, ControlCharactersOfAValueAreShownEscaped) {
+  engine::MySqlDatabase src(host);
+  onMariaDb(src, "shop\x1B[2J\x07");
+  engine::MsSqlDatabase dest(host);
+  onRecordedServer(dest, "Target");
+  writeSettings("escape.dcs", DirectionMySqlToMsSql, src, dest, {"customers"});
+  prepareLogFolder();
+
+  EXPECT_EQ(runProgram("escape.dcs"), 1);
+  const std::string missing = "Conversion Failed! Database shop\\x1B[2J\\x07 does not exist in MySQL Server.";
+  EXPECT_THAT(logLines(logPath()), testing::Contains(testing::StartsWith(missing)));
+  EXPECT_THAT(standardError.toStdString(), HasSubstr("Tablora: " + missing));
+  EXPECT_FALSE(contentsOf(logPath()).contains('\x1B'));
+  EXPECT_FALSE(standardError.contains(QChar(0x1B)));
+}
+
+// One run at a time of one settings file, whether started by hand, by a new crontab entry or by an
+// older one that holds its NAME.lock with flock around the program.
+TEST_F(BatchRunTest, ARunThatFindsThePreviousOneStillGoingSaysSoAndDoesNotStart) {
+  engine::MsSqlDatabase src(host);
+  engine::MySqlDatabase dest(host);
+  writeSettings("held.dcs", DirectionMsSqlToMySql, src, dest, {"customers"});
+  QByteArray bytes = contentsOf(home.filePath("held.dcs"));
+  bytes[0] = '3';  // a run that starts ends at once, with a line of its own
+  {
+    QFile file(home.filePath("held.dcs"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+  }
+  prepareLogFolder();
+  const std::string started = "Conversion Failed - unexpected conversion direction value.";
+  const std::string skipped =
+      "Conversion not started: the previous run of \"" + home.filePath("held.dcs").toStdString() + "\" is still going.";
+  {
+    const auto previous = sys::RunLock::tryTake(home.filePath("held.dcs"));
+    ASSERT_TRUE(previous.has_value());
+    EXPECT_EQ(runProgram("held.dcs"), 1);
+    EXPECT_EQ(standardError.toStdString(), "Tablora: " + skipped + "\n");
+    EXPECT_THAT(logLines(logPath()), ElementsAre(skipped));
+  }
+  EXPECT_EQ(runProgram("held.dcs"), 1);
+  EXPECT_THAT(logLines(logPath()), ElementsAre(skipped, started));
+
+  QProcess older;
+  older.setWorkingDirectory(home.path());
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("TABLORA_HOME", home.path());
+  older.setProcessEnvironment(environment);
+  older.start("flock", {"-n", "--", "held.lock", QCoreApplication::applicationDirPath() + "/tablora", "held.dcs"});
+  ASSERT_TRUE(older.waitForFinished(120'000));
+  EXPECT_EQ(older.exitCode(), 1);
+  EXPECT_THAT(logLines(logPath()), ElementsAre(skipped, started, started)) << "the entry's own lock is no obstacle";
 }
 
 TEST_F(BatchRunTest, ABadDirectionLineIsLoggedAndNeedsNoDisplay) {

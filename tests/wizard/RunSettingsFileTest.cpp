@@ -1,6 +1,8 @@
 // Replaying a settings file in-process: what each line becomes, the log, and failed runs.
 #include <gmock/gmock.h>
 
+#include <QDir>
+
 #include "tests/wizard/WizardFixture.h"
 #include "wizard/Encryptor.h"
 
@@ -178,9 +180,8 @@ TEST_F(RunSettingsFileTest, ReadsBooleansPortsModesAndTableListsInTheirSpellings
       {2, "1432.5", port(1432)},
       {2, " 3306 ", port(3306)},
       {16, "1", mode(1)},
-      {16, "2.4", mode(2)},
-      {16, "-32768", mode(-32768)},
-      {16, "32767", mode(32767)},
+      {16, "2", mode(2)},
+      {16, " 2.0 ", mode(2)},
       {13, "", tables({})},
       {13, "one", tables({"one"})},
       {13, "b:<:a", tables({"b", "a"})},
@@ -227,11 +228,17 @@ TEST_F(RunSettingsFileTest, AFailedBatchRunWritesWhyToTheLogAndStandardErrorAndE
     QString failure;  // the line written
   };
   const QString unknown = QStringLiteral("conversion failed! unkown error ");
+  const QString refusedMode = QStringLiteral(
+      "5 - Invalid procedure call or argument: the convert mode is 1 or 2 (line 17 of the settings file)");
   const std::vector<Case> cases = {
       {"port not a number", 2, "abc", unknown + "13 - Type mismatch (line 3 of the settings file)"},
       {"port above 65535", 8, "65536", unknown + "6 - Overflow (line 9 of the settings file)"},
       {"negative port", 2, "-1", unknown + "6 - Overflow (line 3 of the settings file)"},
-      {"mode out of range", 16, "32768", unknown + "6 - Overflow (line 17 of the settings file)"},
+      {"mode not a number", 16, "merge", unknown + "13 - Type mismatch (line 17 of the settings file)"},
+      {"mode 7", 16, "7", unknown + refusedMode},
+      {"mode 1.5", 16, "1.5", unknown + refusedMode},
+      {"mode 0", 16, "0", unknown + refusedMode},
+      {"mode beyond 16 bits", 16, "32768", unknown + refusedMode},
       {"boolean word", 15, "yes", unknown + "13 - Type mismatch (line 16 of the settings file)"},
       {"authentication word", 5, "maybe", unknown + "13 - Type mismatch (line 6 of the settings file)"},
       {"direction 3", 0, "3", "Conversion Failed - unexpected conversion direction value."},
@@ -266,12 +273,22 @@ TEST_F(RunSettingsFileTest, AFailureBeforeTheLogIsOpenGoesToStandardErrorOnly) {
   eighteen.pop_back();
   Lines logInMissingFolder = direction1();
   logInMissingFolder[18] = home.filePath("no/such/folder/run.log");
+  const QString controlInPath = QStringLiteral(
+      "Tablora: conversion failed! unkown error 52 - Bad file name or number: the log's path holds a control "
+      "character (line 19 of the settings file)\n");
+  Lines nulInPath = direction1();
+  nulInPath[18] = home.filePath("run.log") + QChar(0) + ".old";
+  Lines escapeInPath = direction1();
+  escapeInPath[18] = home.filePath("run\x1B[2J.log");
   const std::vector<Case> cases = {
       {"eighteen lines", eighteen,
        "Tablora: conversion failed! unkown error 62 - Input past end of file: the settings file ends before line 19\n"},
       {"log in a missing folder", logInMissingFolder,
        QStringLiteral("Tablora: conversion failed! unkown error 76 - Path not found: the log file \"%1\"\n")
            .arg(logInMissingFolder[18])},
+      // A NUL would end the name early, at run.log.
+      {"NUL in the log's path", nulInPath, controlInPath},
+      {"escape in the log's path", escapeInPath, controlInPath},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -280,6 +297,7 @@ TEST_F(RunSettingsFileTest, AFailureBeforeTheLogIsOpenGoesToStandardErrorOnly) {
     EXPECT_EQ(contentsOf(logPath()), "<missing>");
     EXPECT_EQ(standardError, c.failure);
     EXPECT_TRUE(ui::Program::instance().isEnding());
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{"run.dcs"}) << "no file was written";
   }
 }
 
@@ -290,7 +308,7 @@ TEST_F(RunSettingsFileTest, ALogThatCannotTakeItsLinesHidesNothing) {
   lines[18] = "/dev/full";
   run(lines);
   ASSERT_EQ(transfers.size(), 1u);
-  const QString refused = "Tablora: the log cannot be written: Device I/O error\n";
+  const QString refused = "Tablora: the log cannot be written: Disk full\n";
   EXPECT_THAT(standardError.toStdString(), testing::HasSubstr((refused + "a line of the transfer\n").toStdString()));
   EXPECT_FALSE(ui::Program::instance().isEnding());
 

@@ -9,7 +9,6 @@
 #include "tests/support/RecordedCrontab.h"
 #include "tests/wizard/WizardFixture.h"
 #include "wizard/PendingSettingsFile.h"
-#include "wizard/TaskSettingsDialog.h"
 #include "wizard/frmSchedule.h"
 
 namespace wizardtest {
@@ -54,9 +53,7 @@ class ScheduleTest : public WizardTest {
 
   QString entry(const QString& name) const {
     const QString folder = home.path();
-    return QStringLiteral(
-               "5 23 * * * cd '%1' && export TABLORA_HOME='%1' && exec flock -n -- '%2.lock' "
-               "'/opt/tablora/bin/tablora' '%2.dcs'")
+    return QStringLiteral("5 23 * * * cd '%1' && export TABLORA_HOME='%1' && exec '/opt/tablora/bin/tablora' '%2.dcs'")
         .arg(folder, name);
   }
 
@@ -109,6 +106,11 @@ TEST_F(ScheduleTest, ChecksTheNameAndTheLogBeforeAnythingIsWritten) {
       {"hidden", ".nightly", "log.txt", "Please enter a valid task name (a task name cannot begin with \".\")", true},
       {"control character", "night\tly", "log.txt",
        "Please enter a valid task name (a task name cannot hold control characters)", true},
+      // 100 characters fill the box, 300 bytes no file name.
+      {"long in UTF-8", QString(100, QChar(0x65E5)), "log.txt",
+       "Please enter a valid task name (too long for a file name: it takes 300 bytes, at most 234 fit; a letter "
+       "beyond plain ASCII takes two to four)",
+       true},
   };
   frmSchedule& dialog = open();
   for (const Case& c : cases) {
@@ -153,6 +155,20 @@ TEST_F(ScheduleTest, SaveRegistersADailyEntryAndWritesTheSettingsFile) {
   EXPECT_EQ(shownTasks[0].arguments, QStringList{"nightly run.dcs"});
   EXPECT_EQ(shownTasks[0].workingFolder, home.path());
   EXPECT_TRUE(dialog.isVisible());
+}
+
+// The longest name in each: what the box takes, and what the file system holds.
+TEST_F(ScheduleTest, ALongNameWhoseFilesFitIsScheduled) {
+  for (const QString& name : {QString(100, QChar(0xE9)), QString(78, QChar(0x65E5))}) {
+    SCOPED_TRACE(name.toStdString());
+    frmSchedule& dialog = open();
+    save(dialog, name, "log.txt");
+    EXPECT_TRUE(presenter.requests().empty()) << presenter.prompts().join(" | ").toStdString();
+    EXPECT_EQ(filesInHome(), QStringList{name + ".dcs"});
+    EXPECT_EQ(shownTasks.size(), 1u);
+    QFile::remove(home.filePath(name + ".dcs"));
+    shownTasks.clear();
+  }
 }
 
 TEST_F(ScheduleTest, ATakenNameIsReportedAndNothingIsWrittenOrReplaced) {
@@ -279,36 +295,6 @@ TEST(PendingSettingsFileTest, TakesItsNameOnlyWhenPutInPlaceAndNeverReplacesAFil
   placed.putInPlace();
   EXPECT_EQ(contentsOf(folder.filePath("b.dcs")), "new\r\n");
   EXPECT_EQ(entries(), (QStringList{"a.dcs", "b.dcs"}));
-}
-
-}  // namespace
-}  // namespace wizardtest
-
-namespace wizardtest {
-namespace {
-
-// Pictures of the dialog and of a saved task's settings, for looking at them: written only when
-// TABLORA_SCREENSHOT_DIR names a folder (run under Xvfb with QT_QPA_PLATFORM=xcb for the real look).
-TEST_F(ScheduleTest, Screenshots) {
-  const QString folder = qEnvironmentVariable("TABLORA_SCREENSHOT_DIR");
-  if (folder.isEmpty()) GTEST_SKIP() << "TABLORA_SCREENSHOT_DIR is not set";
-  frmSchedule& dialog = open();
-  dialog.txtTaskName->setText("nightly");
-  dialog.txtLogFile->setText("/home/ann/logs/nightly.txt");
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath("schedule-dialog.png")));
-
-  sys::TaskDefinition task;
-  task.name = "nightly";
-  task.program = "/opt/tablora/bin/tablora";
-  task.arguments = {"nightly.dcs"};
-  task.workingFolder = "/home/ann/.local/share/Tablora";
-  task.environment = {{"TABLORA_HOME", task.workingFolder}};
-  task.start = QDateTime(QDate(2024, 5, 17), QTime(23, 5, 41));
-  wizard::TaskSettingsDialog settings(task, &dialog);
-  settings.show();
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(settings.grab().save(QDir(folder).filePath("schedule-task-settings.png")));
 }
 
 }  // namespace

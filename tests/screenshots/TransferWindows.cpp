@@ -1,6 +1,5 @@
-// Pictures of the Connect wait, a running transfer and its summary, for looking at them: written
-// only when TABLORA_SCREENSHOT_DIR names a folder (run it under Xvfb with QT_QPA_PLATFORM=xcb to
-// see the real windows).
+// Pictures of the Connect wait, a running transfer and its summary, for looking at them; written
+// into TABLORA_SCREENSHOT_DIR (scripts/screenshots.sh runs this under Xvfb for the real look).
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
@@ -12,7 +11,7 @@
 namespace wizardtest {
 namespace {
 
-class TransferScreenshotsTest : public WizardTest {
+class TransferWindows : public WizardTest {
  protected:
   // The whole screen, so that windows over the wizard show too.
   void shoot(const QString& name) const {
@@ -24,8 +23,8 @@ class TransferScreenshotsTest : public WizardTest {
   QString folder = qEnvironmentVariable("TABLORA_SCREENSHOT_DIR");
 };
 
-TEST_F(TransferScreenshotsTest, WaitTransferAndSummary) {
-  if (folder.isEmpty()) GTEST_SKIP() << "TABLORA_SCREENSHOT_DIR is not set";
+TEST_F(TransferWindows, WaitTransferAndSummary) {
+  ASSERT_FALSE(folder.isEmpty()) << "TABLORA_SCREENSHOT_DIR names no folder";
   load();
   wizard->move(20, 20);
   wizard->show();

@@ -1,5 +1,5 @@
-// Pictures of every page, for looking at them: written only when TABLORA_SCREENSHOT_DIR names a
-// folder (run it under Xvfb with QT_QPA_PLATFORM=xcb to see the real window).
+// Pictures of every page, for looking at them; written into TABLORA_SCREENSHOT_DIR
+// (scripts/screenshots.sh runs this under Xvfb for the real look).
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -11,7 +11,7 @@
 namespace wizardtest {
 namespace {
 
-class ScreenshotsTest : public WizardTest {
+class WizardPages : public WizardTest {
  protected:
   void shoot(const QString& name) {
     wizard->show();
@@ -21,8 +21,8 @@ class ScreenshotsTest : public WizardTest {
   QString folder = qEnvironmentVariable("TABLORA_SCREENSHOT_DIR");
 };
 
-TEST_F(ScreenshotsTest, EveryPageOfBothDirections) {
-  if (folder.isEmpty()) GTEST_SKIP() << "TABLORA_SCREENSHOT_DIR is not set";
+TEST_F(WizardPages, EveryPageOfBothDirections) {
+  ASSERT_FALSE(folder.isEmpty()) << "TABLORA_SCREENSHOT_DIR names no folder";
   struct Shot {
     wizard::Direction direction;
     int page;

@@ -1,0 +1,94 @@
+// The sp_help stand-in in front of the live server (Babelfish here): sp_help in each form the
+// engine sends is answered with the result sets of a table, everything else reaches the server.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/ado/Connection.h"
+#include "platform/odbc/Backends.h"
+#include "tests/support/LiveMsSql.h"
+#include "tests/support/RecordedSqlServer.h"
+#include "tests/support/SpHelpStandIn.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+std::string lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+class SpHelpStandInTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    live = testsupport::liveMsSql();
+    if (!live) GTEST_SKIP() << "no live MS SQL server (Babelfish) named";
+    database = std::make_unique<testsupport::LiveMsSqlDatabase>(*live);
+    database->connection().Execute(
+        "create table [Order Details] ([id] int identity(100,5) not null primary key, "
+        "[name] nvarchar(40) not null default N'abc', [it's] varchar(10) null)");
+    database->connection().Execute("create table [plain] ([x] int null)");
+    standIn = std::make_unique<testsupport::SpHelpStandIn>(*live);
+    connection.setConnectionString(standIn->connectionString(database->name()));
+    connection.Open();
+  }
+  void TearDown() override {
+    if (connection.IsOpen()) connection.Close();
+    standIn.reset();
+    database.reset();
+  }
+
+  ado::provider::ScopedProvider use{"SQLOLEDB.1", odbc::makeMsSqlProvider({})};
+  std::optional<testsupport::LiveMsSqlServer> live;
+  std::unique_ptr<testsupport::LiveMsSqlDatabase> database;
+  std::unique_ptr<testsupport::SpHelpStandIn> standIn;
+  ado::Connection connection;
+};
+
+TEST_F(SpHelpStandInTest, SpHelpInEachFormGivesTheResultSetsOfATable) {
+  const struct {
+    std::string statement;
+    std::string identity;
+    std::vector<std::string> columns;
+  } cases[] = {
+      {"sp_help [Order Details]", "id", {"id", "name", "it's"}},
+      {"sp_help N'[Order Details]'", "id", {"id", "name", "it's"}},
+      {"exec sp_help N'[plain]'", "No identity column defined.", {"x"}},
+  };
+  for (const auto& c : cases) {
+    ado::Recordset help = connection.Execute(c.statement);
+    EXPECT_EQ(help.Fields()[0].Name(), "Name") << c.statement;
+    EXPECT_EQ(help.Fields()[2].Value(), ado::Variant::fromText("user table")) << c.statement;
+    ASSERT_TRUE(help.NextRecordset());
+    std::vector<std::string> columns;
+    for (; !help.IsEOF(); help.MoveNext()) columns.push_back(lowered(help.Fields()["Column_name"].Value().toText()));
+    EXPECT_EQ(columns, c.columns) << c.statement;
+    ASSERT_TRUE(help.NextRecordset());
+    EXPECT_EQ(help.Fields()[0].Name(), "Identity");
+    EXPECT_EQ(lowered(help.Fields()[0].Value().toText()), lowered(c.identity)) << c.statement;
+    if (c.identity == "id") {
+      EXPECT_EQ(help.Fields()["Seed"].Value().toInt64(), 100);
+      EXPECT_EQ(help.Fields()["Increment"].Value().toInt64(), 5);
+    }
+    ASSERT_TRUE(help.NextRecordset());
+    EXPECT_EQ(help.Fields()[0].Value(), ado::Variant::fromText("No rowguidcol column defined."));
+    while (help.NextRecordset()) {
+    }
+  }
+  EXPECT_EQ(standIn->answered(), 3);
+}
+
+TEST_F(SpHelpStandInTest, OtherStatementsReachTheServerAndAMissingObjectIsTheServersError) {
+  connection.Execute("INSERT INTO [Order Details] ([name], [it's])  VALUES(N'first', 'a')");
+  ado::Recordset count = connection.Execute("select count(*) as Rows_No from [Order Details]");
+  EXPECT_EQ(count.Fields()[0].Value().toInt64(), 1);
+  count.Close();
+  testsupport::failureOf([&] { connection.Execute("sp_help [nowhere]"); });
+  ASSERT_FALSE(connection.Errors().empty());
+  EXPECT_EQ(connection.Errors()[0].NativeError, 15009);
+  ado::Recordset rows = connection.Execute("select * from [Order Details]");
+  EXPECT_EQ(rows.Fields()[0].Value().toInt64(), 100) << "the connection goes on after the error";
+  EXPECT_EQ(standIn->answered(), 0);
+}
+
+}  // namespace
