@@ -132,7 +132,7 @@ std::optional<RecordedTable> describedObject(ado::provider::Session& session, co
     if (column.identity && !row[9].isNull()) column.identitySeed = row[9].toInt64();
     if (column.identity && !row[10].isNull()) column.identityIncrement = row[10].toInt64();
     if (!row[7].isNull()) column.defaultText = textOf(row[7]);
-    column.collation = textOf(row[8]);
+    column.system.collation = textOf(row[8]);
     table.columns.push_back(std::move(column));
   }
   const Rows indexes =
