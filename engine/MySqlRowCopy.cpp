@@ -1,8 +1,9 @@
-// The rows of a MySQL table into MS SQL Server: one insert statement per row.
+// The rows of a MySQL table into MS SQL Server: one insert statement per row, several to a batch.
 #include <limits>
 
 #include "engine/ErrorEntries.h"
 #include "engine/Identifiers.h"
+#include "engine/MsSqlBatchedInserts.h"
 #include "engine/MySqlDatabase.h"
 #include "engine/MySqlValueLiterals.h"
 #include "engine/Trap.h"
@@ -28,34 +29,14 @@ std::int32_t rowCount(ado::Connection& conSrc, const std::string& source) {
   return static_cast<std::int32_t>(rows);
 }
 
-// One row. Identity insertion, once switched on, is always switched off again: it stays on for
-// the session otherwise, and the next table's rows would be refused.
-void insertRow(ado::Connection& conDest, const std::string& insert, const std::string& destName, bool identity) {
-  if (!identity) {
-    conDest.Execute(insert);
-    return;
-  }
-  const std::string off = "set identity_insert " + destName + " Off;";
-  try {
-    conDest.Execute("set identity_insert " + destName + " On;" + insert);
-  } catch (const ado::Error&) {
-    try {
-      conDest.Execute(off);
-    } catch (const ado::Error&) {
-      // The row's own failure is the one to report.
-    }
-    throw;
-  }
-  conDest.Execute(off);
-}
-
 }  // namespace
 
 void MySqlDatabase::CopyTableContent(const ado::Table& tabSrc, ado::Connection& conSrc, ado::Connection& conDest,
                                      bool blnHasIdentityColumn) {
   const bool replace = ReplaceSpaceWithUnderscore();
   const std::string destName = msSqlName(blanksReplaced(tabSrc.Name(), replace));
-  const std::optional<ado::Error> failure = trapped([&] {
+  std::optional<BatchedInserts> inserts;
+  std::optional<ado::Error> failure = trapped([&] {
     const std::string source = mySqlName(tabSrc.Name());
     // The columns named, in the order the table was created: "select *" leaves out the columns the
     // server hides (INVISIBLE), and every later value would land in the wrong column.
@@ -72,6 +53,11 @@ void MySqlDatabase::CopyTableContent(const ado::Table& tabSrc, ado::Connection& 
       columns += (i == 0 ? "" : ", ") + msSqlName(blanksReplaced(fields[i].Name(), replace));
     const std::string head = "INSERT INTO " + destName + " (" + columns + ") ";
 
+    inserts.emplace(
+        conDest, destName, blnHasIdentityColumn,
+        // Merge mode passes over a row whose key is there already, and only that.
+        [&](const ado::Error& refused) { return ConvertMode() == ConvertModeMerge && isDuplicateKey(refused); },
+        [&] { events().TableRecordConverted(); });
     for (; !rows.IsEOF(); rows.MoveNext()) {
       std::string values;
       for (int i = 0; i < fields.Count(); ++i) {
@@ -79,17 +65,17 @@ void MySqlDatabase::CopyTableContent(const ado::Table& tabSrc, ado::Connection& 
         values += (i == 0 ? "" : ", ") +
                   mysql::DataValue(field.Type(), field.Value(), columnInfoList_.at(static_cast<std::size_t>(i)));
       }
-      try {
-        insertRow(conDest, head + " VALUES(" + values + ")", destName, blnHasIdentityColumn);
-      } catch (const ado::Error& refused) {
-        // Merge mode passes over a row whose key is there already, and only that.
-        if (!(ConvertMode() == ConvertModeMerge && isDuplicateKey(refused))) throw;
-      }
-      events().TableRecordConverted();
+      inserts->add(head + " VALUES(" + values + ")");
     }
+    inserts->flush();
     rows.Close();
   });
   if (!failure) return;
+  // The rows before a failure of the source or of a value are written (and meet their rules)
+  // first: a refusal among them ends the copy at its own, earlier row.
+  if (inserts) {
+    if (auto earlier = trapped([&] { inserts->flush(); })) failure = std::move(earlier);
+  }
   const ado::ErrorEntry entry = errorEntry(*failure);
   events().ErrorOccured("Unexpected error while transfering data of table " + destName + " - " +
                             std::to_string(entry.Number) + " - " + entry.Description,

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/engine/MySqlTransferFixture.h"
+#include "tests/support/MsSqlInsertBatch.h"
 
 namespace testsupport {
 namespace {
@@ -152,17 +153,21 @@ TEST_P(EveryType, GetsAColumnThatHoldsItsValues) {
   ASSERT_FALSE(statements.empty());
   EXPECT_EQ(statements[0], allTypesDefinition);
   EXPECT_EQ(statements[1], "alter table [all types] add primary key ([id])");
-  EXPECT_EQ(
-      statements[2],
-      "set identity_insert [all types] On;INSERT INTO [all types] ([id], [ti], [uti], [si], [usi], [mi], [umi], "
+  // The three rows go in one batch, the first of them as:
+  const std::string firstInsert =
+      "INSERT INTO [all types] ([id], [ti], [uti], [si], [usi], [mi], [umi], "
       "[i], [ui], [bi], [ubi], [yr], [f], [d], [dc], [dt], [tm], [dtm], [ts], [ch], [en], [st], [vc], [tx], [bn], "
       "[vb], [bl], [b1], [b9])  VALUES(1, -128, 255, -32768, 65535, -8388608, 16777215, -2147483648, 4294967295, "
       "-9223372036854775808, 18446744073709551615, 1901,  0.25,  1e+300, "
       "-123456789012345678.1234567890123456789, '2020-02-29T00:00:00', '1899-12-30T23:59:59', '2005-03-04T"
       "13:05:09', '2038-01-19T03:14:07', N'x]y', N'x', N'a,b', N'O''Brien \\ 日本', N'Ωμέγα 😀 œ€', 0x00FF00, "
-      "0x0001, 0xDEADBEEF00, 1, 0x0101)");
-  EXPECT_EQ(statements[3], "set identity_insert [all types] Off;");
-  EXPECT_EQ(statements.size(), 8u);
+      "0x0001, 0xDEADBEEF00, 1, 0x0101)";
+  ASSERT_EQ(statements.size(), 3u);
+  EXPECT_THAT(statements[2], testing::StartsWith("SET XACT_ABORT ON;set identity_insert [all types] On;BEGIN "
+                                                 "TRANSACTION;" +
+                                                 firstInsert + ";INSERT INTO [all types] "));
+  EXPECT_THAT(statements[2], testing::EndsWith(");set identity_insert [all types] Off;SET XACT_ABORT OFF;COMMIT "
+                                               "TRANSACTION;SELECT @@TRANCOUNT"));
   EXPECT_EQ(received("all types").rows, allTypesReceived());
   EXPECT_THAT(events.events, testing::Not(testing::Contains(testing::StartsWith("ErrorOccured"))));
 }
@@ -195,8 +200,8 @@ TEST_F(MySqlTransfer, HiddenColumnsKeepTheirValuesAndTheOthersTheirPlaces) {
   EXPECT_EQ(server.statements(),
             (Strings{"Create Table [h]([id] BigInt NOT NULL, [secret] nvarchar(10) NOT NULL Default N'x', [v] "
                      "nvarchar(10) NULL)",
-                     "INSERT INTO [h] ([id], [secret], [v])  VALUES(1, N's1', NULL)",
-                     "INSERT INTO [h] ([id], [secret], [v])  VALUES(2, N's2', N'v2')"}));
+                     msSqlInsertBatch({"INSERT INTO [h] ([id], [secret], [v])  VALUES(1, N's1', NULL)",
+                                       "INSERT INTO [h] ([id], [secret], [v])  VALUES(2, N's2', N'v2')"})}));
 }
 
 // Every row of a table as text, "NULL" for Null.

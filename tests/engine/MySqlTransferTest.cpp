@@ -3,6 +3,7 @@
 
 #include "platform/ui/Program.h"
 #include "tests/engine/MySqlTransferFixture.h"
+#include "tests/support/MsSqlInsertBatch.h"
 
 namespace testsupport {
 namespace {
@@ -25,10 +26,11 @@ TEST_F(MySqlTransfer, AllTablesGood) {
                      "TableRecordConverted() x 2", "TableConversionSuccessed(a)", "TableConversionStarted(b)",
                      "TableContentTransferStarted(b, 0)", "TableConversionSuccessed(b)",
                      "TableRelationsConversionStarted(a)", "TableRelationsConversionStarted(b)", "ConversionEnded()"}));
-  EXPECT_EQ(server.statements(),
-            (Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(10) NULL)",
-                     "alter table [a] add primary key ([id])", "INSERT INTO [a] ([id], [v])  VALUES(1, N'x')",
-                     "INSERT INTO [a] ([id], [v])  VALUES(2, NULL)", "Create Table [b]([id] BigInt NULL)"}));
+  EXPECT_EQ(server.statements(), (Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(10) NULL)",
+                                          "alter table [a] add primary key ([id])",
+                                          msSqlInsertBatch({"INSERT INTO [a] ([id], [v])  VALUES(1, N'x')",
+                                                            "INSERT INTO [a] ([id], [v])  VALUES(2, NULL)"}),
+                                          "Create Table [b]([id] BigInt NULL)"}));
   EXPECT_EQ(server.openConnections(), 0);
   EXPECT_TRUE(host.messages.empty());
 }
@@ -192,9 +194,11 @@ TEST_F(MySqlTransfer, MergeFillsAnExistingTableAndPassesOverDuplicateKeysOnly) {
             (Strings{"ConversionStarted(1, false)", "TableConversionStarted(a)", "TableContentTransferStarted(a, 2)",
                      "TableRecordConverted() x 2", "TableConversionSuccessed(a)", "ConversionEnded()"}));
   // The table keeps its definition: no key is added to it.
-  EXPECT_EQ(server.statements(),
-            (Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(10) NULL)",
-                     "INSERT INTO [a] ([id], [v])  VALUES(1, N'x')", "INSERT INTO [a] ([id], [v])  VALUES(2, N'y')"}));
+  EXPECT_EQ(server.statements(), (Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(10) NULL)",
+                                          msSqlInsertBatch({"INSERT INTO [a] ([id], [v])  VALUES(1, N'x')",
+                                                            "INSERT INTO [a] ([id], [v])  VALUES(2, N'y')"}),
+                                          msSqlAfterFailedBatch, "INSERT INTO [a] ([id], [v])  VALUES(1, N'x')",
+                                          "INSERT INTO [a] ([id], [v])  VALUES(2, N'y')"}));
   EXPECT_EQ(received("a").rows,
             (std::vector<std::vector<ado::Variant>>{{ado::Variant::fromInt(1), ado::Variant::fromText("old")},
                                                     {ado::Variant::fromInt(2), ado::Variant::fromText("y")}}));
@@ -236,9 +240,14 @@ TEST_F(MySqlTransfer, IdentityInsertionIsSwitchedOffAfterARowSkippedInMergeMode)
       server.statements(),
       (Strings{
           "Create Table [t]([id] BigInt NOT NULL Identity, [v] nvarchar(10) NULL)",
-          "set identity_insert [t] On;INSERT INTO [t] ([id], [v])  VALUES(1, N'x')", "set identity_insert [t] Off;",
-          "set identity_insert [t] On;INSERT INTO [t] ([id], [v])  VALUES(2, N'y')", "set identity_insert [t] Off;",
-          "set identity_insert [t] On;INSERT INTO [t] ([id], [v])  VALUES(3, N'z')", "set identity_insert [t] Off;"}));
+          msSqlInsertBatch(
+              {"INSERT INTO [t] ([id], [v])  VALUES(1, N'x')", "INSERT INTO [t] ([id], [v])  VALUES(2, N'y')",
+               "INSERT INTO [t] ([id], [v])  VALUES(3, N'z')"},
+              "[t]"),
+          msSqlAfterFailedBatch, "set identity_insert [t] On;INSERT INTO [t] ([id], [v])  VALUES(1, N'x')",
+          "set identity_insert [t] Off;", "set identity_insert [t] On;INSERT INTO [t] ([id], [v])  VALUES(2, N'y')",
+          "set identity_insert [t] Off;", "set identity_insert [t] On;INSERT INTO [t] ([id], [v])  VALUES(3, N'z')",
+          "set identity_insert [t] Off;"}));
   EXPECT_EQ(received("t").rows.size(), 3u);
 }
 
