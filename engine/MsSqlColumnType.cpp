@@ -8,6 +8,7 @@
 #include "engine/MsSqlValueText.h"
 #include "engine/StrForm.h"
 #include "engine/TypeGroups.h"
+#include "platform/ado/AsciiCase.h"
 #include "platform/ado/Error.h"
 
 namespace engine::mssql {
@@ -87,7 +88,7 @@ std::optional<std::string> guidText(std::string_view d) {
   for (std::size_t i = 0; i < digits.size(); ++i) {
     const bool hyphenPlace = i == 8 || i == 13 || i == 18 || i == 23;
     if (hyphenPlace ? digits[i] != '-' : hexDigit(digits[i]) < 0) return std::nullopt;
-    braced += static_cast<char>(std::toupper(static_cast<unsigned char>(digits[i])));
+    braced += ado::upperAscii(digits[i]);
   }
   return braced + "}";
 }
@@ -182,7 +183,7 @@ bool comparesExactly(std::string_view collation) {
   std::string part;
   for (std::size_t i = 0; i <= collation.size(); ++i) {
     if (i < collation.size() && collation[i] != '_') {
-      part += static_cast<char>(std::toupper(static_cast<unsigned char>(collation[i])));
+      part += ado::upperAscii(collation[i]);
       continue;
     }
     if (part == "CS" || part == "BIN" || part == "BIN2") return true;

@@ -1,5 +1,6 @@
 #include "engine/MsSqlRowCopy.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/Identifiers.h"
@@ -32,18 +33,22 @@ class RowCopy {
     if (const auto failure = trapped([&] { open(); })) return end(*failure);
     for (;;) {
       bool atEnd = false;
-      if (const auto failure = trapped([&] { atEnd = SourceRecordset.IsEOF(); })) return end(*failure);
+      if (const auto failure = trapped([&] { atEnd = SourceRecordset.IsEOF(); }))
+        return writeHeldRows() ? end(*failure) : void();
       if (atEnd) break;
       if (!copyRow()) return;
       // A source that cannot move on would repeat its row without end.
-      if (const auto failure = trapped([&] { SourceRecordset.MoveNext(); })) return end(*failure);
-      events_.TableRecordConverted();
+      if (const auto failure = trapped([&] { SourceRecordset.MoveNext(); }))
+        return writeHeldRows() ? end(*failure) : void();
+      ++passed_;
+      raiseSettled(DestinationRecordset.HeldRowCount());
     }
-    if (const auto failure = trapped([&] {
-          DestinationRecordset.Close();
-          SourceRecordset.Close();
-        }))
-      end(*failure);
+    // The rows still held are written at Close: each refusal among them meets the rules it would
+    // have met at its row's Update, and Close goes on past a row they drop.
+    while (const auto failure = trapped([&] { DestinationRecordset.Close(); }))
+      if (destinationRefused(*failure) == RowFailure::Then::EndCopy) return;
+    raiseSettled(0);
+    if (const auto failure = trapped([&] { SourceRecordset.Close(); })) end(*failure);
   }
 
  private:
@@ -77,26 +82,54 @@ class RowCopy {
   bool copyRow() {
     if (const auto failure = trapped([&] { DestinationRecordset.AddNew(); })) {
       // No new row is pending: whatever the rule, nothing is left to cancel.
-      return decide(*failure) != RowFailure::Then::EndCopy;
+      if (!writeHeldRows() || decide(*failure) == RowFailure::Then::EndCopy) return false;
+      ++handed_;
+      return true;
     }
     for (int i = 0; i < fieldCount_; ++i) {
       const auto failure = trapped([&] { copyField(i); });
       if (!failure) continue;
+      if (!writeHeldRows()) return false;
       switch (decide(*failure)) {
         case RowFailure::Then::EndCopy:
           return false;
         case RowFailure::Then::CancelRow:
           DestinationRecordset.CancelUpdate();
+          ++handed_;
           return true;
         case RowFailure::Then::RewriteValue:
           rewriteValue();
           break;
       }
     }
+    ++handed_;
     if (const auto failure = trapped([&] { DestinationRecordset.Update(); })) {
-      if (decide(*failure) == RowFailure::Then::EndCopy) return false;
+      if (destinationRefused(*failure) == RowFailure::Then::EndCopy) return false;
       DestinationRecordset.CancelUpdate();
     }
+    return true;
+  }
+
+  // The destination may hold rows back and write many at once. A row's event waits until the
+  // destination has written or refused it, and the held rows are written before another step's
+  // failure is judged, so every report comes after the events of the rows before it, as when
+  // each row is written at its Update.
+  void raiseSettled(std::size_t unsettled) {
+    const std::int64_t settledRows = std::min(passed_, handed_ - static_cast<std::int64_t>(unsettled));
+    for (; raised_ < settledRows; ++raised_) events_.TableRecordConverted();
+  }
+
+  // A held row refused by the destination: the rows before it are settled, the ones after it wait.
+  RowFailure::Then destinationRefused(const ado::Error& failure) {
+    raiseSettled(DestinationRecordset.HeldRowCount() + 1);
+    return decide(failure);
+  }
+
+  // Writes the held rows; false when a refusal among them ends the copy.
+  bool writeHeldRows() {
+    while (const auto failure = trapped([&] { DestinationRecordset.UpdateBatch(); }))
+      if (destinationRefused(*failure) == RowFailure::Then::EndCopy) return false;
+    raiseSettled(0);
     return true;
   }
 
@@ -152,6 +185,9 @@ class RowCopy {
   ado::Recordset SourceRecordset;
   ado::Recordset DestinationRecordset;
   bool HasBinaryColumn = false;
+  std::int64_t handed_ = 0;  // rows the destination has taken, refused or dropped
+  std::int64_t passed_ = 0;  // rows the source has moved past
+  std::int64_t raised_ = 0;  // rows whose TableRecordConverted has been raised
   std::string DestFieldName;
   std::string StrValue;
 };

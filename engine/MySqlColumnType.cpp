@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <map>
 #include <tuple>
 
 #include "engine/HexCode.h"
@@ -20,7 +21,10 @@ namespace {
 constexpr std::int64_t maxUnicodeLength = 4000;  // longest nvarchar(n); longer texts need nvarchar(max)
 constexpr std::int64_t maxBinaryLength = 8000;   // longest varbinary(n)
 constexpr std::size_t maxNumericDigits = 38;     // longest numeric literal T-SQL reads
-const std::string earliestDate = "'1753-01-01 00:00:00'";
+const std::string earliestDate = "'1753-01-01T00:00:00'";
+// Case-sensitive collations of MS SQL Server for texts that MySQL compares by letter case.
+constexpr const char* binaryCollation = "Latin1_General_BIN2";
+constexpr const char* caseSensitiveCollation = "Latin1_General_CS_AS";
 
 [[noreturn]] void typeMismatch() {
   throw ado::Error(ado::errc::TypeMismatch, "MySql", "Type mismatch");
@@ -34,6 +38,31 @@ std::string withQuotesDoubled(std::string_view text) {
     if (c == '\'') out += '\'';
   }
   return out;
+}
+
+bool isTextType(ado::DataTypeEnum type) {
+  return type == ado::adChar || type == ado::adVarChar || type == ado::adVarWChar || type == ado::adLongVarChar ||
+         type == ado::adLongVarWChar;
+}
+
+// The words of a collation's name: utf8mb4_0900_as_cs gives utf8mb4, 0900, as, cs.
+std::vector<std::string> collationWords(std::string_view collation) {
+  std::vector<std::string> words;
+  const std::string name = lowerCase(collation);
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    const std::size_t end = std::min(name.find('_', start), name.size());
+    words.push_back(name.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+// Character sets that hold characters beyond the Basic Multilingual Plane, two UTF-16 units each.
+bool holdsSupplementaryCharacters(std::string_view collation) {
+  if (collation.empty()) return false;
+  const std::string set = collationWords(collation).front();
+  return set == "utf8mb4" || set == "utf16" || set == "utf16le" || set == "utf32";
 }
 
 std::string sized(std::string_view type, std::int64_t size, std::int64_t largest) {
@@ -141,10 +170,27 @@ std::string truthLiteral(std::string_view D) {
 std::string binaryLiteral(const ado::Column& col, std::string_view D) {
   if (const auto digits = bitDigits(D))
     return HexCode(bitBytes(*digits, col.Type == ado::adBinary ? col.DefinedSize : 0));
-  if (col.Type == ado::adLongVarBinary) {
-    if (const auto value = stringLiteralValue(D)) return HexCode(textBytes(*value));
-  }
   return HexCode(textBytes(D));
+}
+
+bool isCurrentDate(std::string_view D) {
+  const std::string text = lowerCase(D);
+  return text == "curdate()" || text == "current_date" || text == "current_date()";
+}
+
+// An expression that is one string literal, in parentheses or after a character set
+// ((_utf8mb4'abc'), as MySQL 8 writes a literal default of a TEXT column); nullopt otherwise.
+std::optional<std::string> literalInExpression(std::string_view D) {
+  while (D.size() >= 2 && D.front() == '(' && D.back() == ')') D = D.substr(1, D.size() - 2);
+  if (!D.empty() && D.front() == '_') {
+    const std::size_t quote = D.find('\'');
+    if (quote == std::string_view::npos) return std::nullopt;
+    const std::string_view set = D.substr(1, quote - 1);
+    if (set.empty() || !std::all_of(set.begin(), set.end(), [](unsigned char c) { return std::isalnum(c); }))
+      return std::nullopt;
+    D = D.substr(quote);
+  }
+  return stringLiteralValue(D);
 }
 
 std::string dateDefaultLiteral(std::string_view D) {
@@ -168,8 +214,9 @@ std::string dateLiteral(ado::DateTime value) {
       std::tie(earliest.year, earliest.month, earliest.day, earliest.hour, earliest.minute, earliest.second))
     return earliestDate;
   value.part = ado::DateTime::Part::DateAndTime;
-  value.nanosecond = 0;
-  return "'" + value.text() + "'";
+  std::string text = value.text();
+  text[10] = 'T';
+  return "'" + text + "'";
 }
 
 std::string floatLiteral(const ado::Variant& number) {
@@ -189,10 +236,64 @@ std::string floatLiteral(const ado::Variant& number) {
 }
 
 std::string unicodeLiteral(std::string_view text) {
-  return "N'" + withQuotesDoubled(text) + "'";
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '\\' && (text[i + 1] == '\n' || text[i + 1] == '\r')) {
+      pieces.push_back(text.substr(start, i + 1 - start));
+      start = i + 1;
+    }
+  }
+  if (pieces.empty()) return "N'" + withQuotesDoubled(text) + "'";
+  pieces.push_back(text.substr(start));
+  // Characters of UTF-8 text are never more than its bytes.
+  const bool mayBeLong = text.size() > static_cast<std::size_t>(maxUnicodeLength);
+  std::string joined;
+  for (const std::string_view piece : pieces) {
+    const std::string literal = "N'" + withQuotesDoubled(piece) + "'";
+    if (joined.empty())
+      joined = mayBeLong ? "CAST(" + literal + " AS nvarchar(max))" : literal;
+    else
+      joined += " + " + literal;
+  }
+  return "(" + joined + ")";
 }
 
-std::string typeText(const ado::Column& col, std::string_view serverType) {
+ColumnDefault columnDefault(bool mariaDb, const std::optional<std::string>& catalogueDefault,
+                            const std::optional<std::string>& shownDefault, std::string_view extra) {
+  if (!mariaDb) {
+    if (!shownDefault || lowerCase(extra).find("default_generated") == std::string::npos) return {shownDefault};
+    if (auto literal = literalInExpression(*shownDefault)) return {std::move(literal)};
+    return {shownDefault, true};
+  }
+  if (!catalogueDefault || *catalogueDefault == "NULL") return {};
+  const std::string& D = *catalogueDefault;
+  if (!D.empty() && D.front() == '\'') {
+    if (auto literal = stringLiteralValue(D)) return {std::move(literal)};
+  }
+  if (readsAsNumber(D) || bitDigits(D)) return {D};
+  return {D, true};
+}
+
+std::optional<std::string> expressionDefault(const ado::Column& col, std::string_view expression) {
+  if (!isDateType(col.Type)) return std::nullopt;
+  if (isCurrentTimestamp(expression)) return "getdate()";
+  if (isCurrentDate(expression) && col.Type != ado::adDBTime) return "CONVERT(date, getdate())";
+  return std::nullopt;
+}
+
+std::string collationClause(const ado::Column& col, std::string_view collation) {
+  if (!isTextType(col.Type) || collation.empty()) return "";
+  const std::vector<std::string> words = collationWords(collation);
+  const auto has = [&](std::string_view word) { return std::find(words.begin(), words.end(), word) != words.end(); };
+  if (has("bin")) return std::string(" COLLATE ") + binaryCollation;
+  if (has("cs")) return std::string(" COLLATE ") + caseSensitiveCollation;
+  return "";
+}
+
+std::string typeText(const ado::Column& col, std::string_view serverType, std::string_view collation) {
+  // MS SQL Server has no texts and binaries of length 0; one of length 1 holds the empty value.
+  const std::int64_t size = std::max<std::int64_t>(col.DefinedSize, 1);
   switch (col.Type) {
     case ado::adSmallInt:
       return "int";
@@ -218,22 +319,25 @@ std::string typeText(const ado::Column& col, std::string_view serverType) {
     case ado::adUnsignedBigInt:
       return "numeric(20,0)";
     case ado::adBinary:
-      return "binary(" + std::to_string(col.DefinedSize) + ")";
+      return col.DefinedSize > 0 ? "binary(" + std::to_string(col.DefinedSize) + ")" : "varbinary(1)";
     case ado::adChar:
     case ado::adVarChar:
     case ado::adVarWChar:
-      return sized("nvarchar", col.DefinedSize, maxUnicodeLength);
+      return sized("nvarchar", holdsSupplementaryCharacters(collation) ? 2 * size : size, maxUnicodeLength);
     case ado::adNumeric:
       return "numeric(" + std::to_string(col.Precision) + "," + std::to_string(col.NumericScale) + ")";
-    case ado::adDBDate:
+    // Fractions of seconds are kept where the source has them.
     case ado::adDBTime:
+      return col.NumericScale > 0 ? "time(" + std::to_string(col.NumericScale) + ")" : "datetime";
     case ado::adDBTimeStamp:
+      return col.NumericScale > 0 ? "datetime2(" + std::to_string(col.NumericScale) + ")" : "datetime";
+    case ado::adDBDate:
       return "datetime";
     case ado::adLongVarChar:
     case ado::adLongVarWChar:
       return "ntext";
     case ado::adVarBinary:
-      return sized("varbinary", col.DefinedSize, maxBinaryLength);
+      return sized("varbinary", size, maxBinaryLength);
     case ado::adLongVarBinary:
       return "image";
     default:
@@ -257,10 +361,9 @@ std::string defaultLiteral(const ado::Column& col, std::string_view D) {
     case ado::adChar:
     case ado::adVarChar:
     case ado::adVarWChar:
-      return unicodeLiteral(D);
     case ado::adLongVarChar:
     case ado::adLongVarWChar:
-      return unicodeLiteral(stringLiteralValue(D).value_or(std::string(D)));
+      return unicodeLiteral(D);
     default:
       typeMismatch();
   }
@@ -268,10 +371,13 @@ std::string defaultLiteral(const ado::Column& col, std::string_view D) {
 
 std::string GetColumnType(const ado::Column& col, const ShowColumnsRow& row, bool& blnHasIdentityColumn,
                           ColumnInfo& info) {
-  std::string text = typeText(col, row.Type);
-  info.IsNullable = !row.Null.empty() && row.Null.front() == 'Y';
+  std::string text = typeText(col, row.Type, row.Collation) + collationClause(col, row.Collation);
+  // MS SQL Server numbers integers and decimals without fraction only; a float numbered by MySQL
+  // keeps its values as they are. Its numbers are never NULL, which an identity must declare.
+  const bool identity = row.Extra == "auto_increment" && !isFloatType(col.Type);
+  info.IsNullable = !identity && !row.Null.empty() && row.Null.front() == 'Y';
   text += info.IsNullable ? " NULL" : " NOT NULL";
-  if (row.Extra == "auto_increment") {
+  if (identity) {
     text += " Identity";
     blnHasIdentityColumn = true;
   }
@@ -279,8 +385,12 @@ std::string GetColumnType(const ado::Column& col, const ShowColumnsRow& row, boo
   // UNIQUE constraint would refuse a second NULL, which MySQL allows.
   if (row.Key == "UNI" && !info.IsNullable) text += " Unique";
   if (row.Default && !row.Default->empty()) {
-    info.DefaultValue = defaultLiteral(col, *row.Default);
-    text += " Default " + info.DefaultValue;
+    const std::optional<std::string> literal =
+        row.DefaultIsExpression ? expressionDefault(col, *row.Default) : defaultLiteral(col, *row.Default);
+    if (literal) {
+      info.DefaultValue = *literal;
+      text += " Default " + info.DefaultValue;
+    }
   }
   return text;
 }
@@ -293,16 +403,56 @@ namespace {
 
 constexpr std::int32_t noCurrentRecord = 3021;  // adErrNoCurrentRecord
 
+std::optional<std::string> textOrNull(const ado::Variant& value) {
+  if (value.isNull()) return std::nullopt;
+  return value.toText();
+}
+
+// The table's name as a hexadecimal literal: read alike whatever the server's SQL mode does with
+// backslashes.
+std::string hexText(std::string_view text) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string hex = "x'";
+  for (const char c : text) {
+    hex += digits[static_cast<unsigned char>(c) >> 4];
+    hex += digits[static_cast<unsigned char>(c) & 0x0F];
+  }
+  return hex + "'";
+}
+
 std::vector<mysql::ShowColumnsRow> showColumns(ado::Connection& conSrc, const std::string& tabName) {
-  ado::Recordset list = conSrc.Execute("show columns from " + mySqlName(tabName));
+  ado::Recordset version = conSrc.Execute("select version()");
+  const bool mariaDb = lowerCase(version.Fields()[0].Value().toText()).find("mariadb") != std::string::npos;
+  version.Close();
+  std::map<std::string, std::optional<std::string>> catalogueDefaults;
+  ado::Recordset defaults = conSrc.Execute(
+      "select COLUMN_NAME, COLUMN_DEFAULT from information_schema.COLUMNS where TABLE_SCHEMA = database() and "
+      "TABLE_NAME = convert(" +
+      hexText(tabName) + " using utf8mb4)");
+  for (; !defaults.IsEOF(); defaults.MoveNext())
+    catalogueDefaults[defaults.Fields()[0].Value().toText()] = textOrNull(defaults.Fields()[1].Value());
+  defaults.Close();
+
+  ado::Recordset list = conSrc.Execute("show full columns from " + mySqlName(tabName));
   std::vector<mysql::ShowColumnsRow> rows;
   for (; !list.IsEOF(); list.MoveNext()) {
     ado::FieldList& fields = list.Fields();
-    const ado::Variant& defaultValue = fields["Default"].Value();
-    rows.push_back({fields["Field"].Value().toText(), fields["Type"].Value().toText(), fields["Null"].Value().toText(),
-                    fields["Key"].Value().toText(),
-                    defaultValue.isNull() ? std::nullopt : std::optional<std::string>(defaultValue.toText()),
-                    fields["Extra"].Value().toText()});
+    mysql::ShowColumnsRow row{fields["Field"].Value().toText(),
+                              fields["Type"].Value().toText(),
+                              fields["Null"].Value().toText(),
+                              fields["Key"].Value().toText(),
+                              textOrNull(fields["Default"].Value()),
+                              fields["Extra"].Value().toText(),
+                              textOrNull(fields["Collation"].Value()).value_or("")};
+    // An empty "Default" is no default at all, whatever the catalogue says.
+    if (row.Default && !row.Default->empty()) {
+      const auto catalogued = catalogueDefaults.find(row.Field);
+      const mysql::ColumnDefault D = mysql::columnDefault(
+          mariaDb, catalogued == catalogueDefaults.end() ? row.Default : catalogued->second, row.Default, row.Extra);
+      row.Default = D.value;
+      row.DefaultIsExpression = D.expression;
+    }
+    rows.push_back(std::move(row));
   }
   return rows;
 }
@@ -329,11 +479,17 @@ std::string MySqlDatabase::createTableStatement(const ado::Table& tabSrc, ado::C
   const std::vector<mysql::ShowColumnsRow> rows = showColumns(conSrc, tabSrc.Name());
   const bool replace = ReplaceSpaceWithUnderscore();
   std::string statement = "Create Table " + msSqlName(blanksReplaced(tabSrc.Name(), replace)) + "(";
+  std::vector<std::string> leftOut;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const ado::Column& col = columns[i];
+    const mysql::ShowColumnsRow& row = rowOf(rows, col.Name);
     statement += (i == 0 ? "" : ", ") + msSqlName(blanksReplaced(col.Name, replace)) + " " +
-                 mysql::GetColumnType(col, rowOf(rows, col.Name), blnHasIdentityColumn, columnInfoList_[i]);
+                 mysql::GetColumnType(col, row, blnHasIdentityColumn, columnInfoList_[i]);
+    if (row.Default && row.DefaultIsExpression && !mysql::expressionDefault(col, *row.Default))
+      leftOut.push_back("The default " + *row.Default + " of column " + col.Name + " of table " + tabSrc.Name() +
+                        " has no equal in MS SQL Server and is left out");
   }
+  for (const std::string& message : leftOut) events().ErrorOccured(message, 64, "Column Definition");
   return statement + ")";
 }
 

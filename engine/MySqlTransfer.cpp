@@ -46,12 +46,31 @@ void MySqlDatabase::TransferToDest(IDatabase& Dest, const NameList& colSrcTables
 }
 
 void MySqlDatabase::dropPass(ado::Connection& conDest, const NameList& colSrcTables) {
-  for (const std::string& name : colSrcTables) {
+  // A table that another listed table references can be dropped once that one is gone: such drops
+  // are tried again while any drop succeeds. What still refers to a table then is outside the list
+  // (or a ring of references), and is reported.
+  std::vector<std::pair<std::string, ado::Error>> referenced;
+  const auto dropped = [&](const std::string& name) {
     // The table that the table pass will create, blanks replaced as there.
     const std::string drop = "drop table  " + msSqlName(blanksReplaced(name, ReplaceSpaceWithUnderscore()));
-    if (const std::optional<ado::Error> failure = trapped([&] { conDest.Execute(drop); }))
+    const std::optional<ado::Error> failure = trapped([&] { conDest.Execute(drop); });
+    if (!failure) return true;
+    const ado::ErrorList& entries = failure->ProviderErrors();
+    if (!entries.empty() && entries.front().NativeError == referencedByForeignKey)
+      referenced.emplace_back(name, *failure);
+    else
       transferFailure(*failure, true, false, name);
+    return false;
+  };
+  bool anyDropped = false;
+  for (const std::string& name : colSrcTables) anyDropped = dropped(name) || anyDropped;
+  while (anyDropped && !referenced.empty()) {
+    anyDropped = false;
+    std::vector<std::pair<std::string, ado::Error>> again = std::move(referenced);
+    referenced.clear();
+    for (const auto& [name, failure] : again) anyDropped = dropped(name) || anyDropped;
   }
+  for (const auto& [name, failure] : referenced) transferFailure(failure, true, false, name);
 }
 
 void MySqlDatabase::tablePass(const ado::Catalog& catalog, ado::Connection& conSrc, ado::Connection& conDest,

@@ -26,8 +26,13 @@ bool truthOf(const ado::Variant& value) {
 }
 
 std::string dateValueLiteral(const ado::Variant& value) {
-  if (value.kind() == ado::Variant::Kind::Text && *value.get<std::string>() == "0000-00-00 00:00:00")
-    return dateLiteral(ado::DateTime{});
+  if (value.kind() == ado::Variant::Kind::Text) {
+    const std::string& text = *value.get<std::string>();
+    if (text == "0000-00-00 00:00:00") return dateLiteral(ado::DateTime{});
+    // A time MySQL keeps beyond a day ("838:59:59", "-01:00:00") is no time of day: the server
+    // is given it as it is, and refuses it as the row copy reports.
+    if (!ado::DateTime::parse(text)) return unicodeLiteral(text);
+  }
   return dateLiteral(value.toDateTime());
 }
 

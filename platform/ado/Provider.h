@@ -51,8 +51,15 @@ class TableWriter {
   virtual const std::vector<FieldInfo>& fields() const = 0;
   // The value as the column will hold it; throws 0x80040E21 when the column cannot hold it.
   virtual Variant coerce(std::size_t field, const Variant& value) const = 0;
-  // Writes one row; unassigned fields are nullopt and left out of the statement.
+  // Takes one row; unassigned fields are nullopt and left out of the statement. A writer may hold
+  // rows back and send many at once: a held row's failure is then thrown by a later call (insert
+  // or finish), one failure per call and in row order, and the refused row is dropped. A writer
+  // destroyed right after such a failure writes none of the rows after the refused one.
   virtual void insert(const std::vector<std::optional<Variant>>& row) = 0;
+  // Writes every row still held; throws as insert does (call again to go on past the refused row).
+  virtual void finish() {}
+  // Rows taken and not yet written or refused.
+  virtual std::size_t held() const noexcept { return 0; }
 };
 
 struct TableEntry {

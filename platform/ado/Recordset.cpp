@@ -290,8 +290,15 @@ void RecordsetState::update() {
       (*newRow)[i] = Variant::fromBytes(std::move(*appendedBytes[i]));
       appendedBytes[i].reset();
     }
-  connection->call([&] { writer->insert(*newRow); });
+  // The writer takes the row even when it throws: a failure it reports may be an earlier row's,
+  // and a refused row is dropped, so the row is never handed over twice.
+  std::vector<std::optional<Variant>> taken = std::move(*newRow);
   newRow.reset();
+  connection->call([&] { writer->insert(taken); });
+}
+
+void RecordsetState::finishWriting() {
+  if (writer) connection->call([&] { writer->finish(); });
 }
 
 void RecordsetState::cancelUpdate() {
@@ -356,7 +363,9 @@ bool Recordset::IsOpen() const noexcept {
   return state_ && state_->isOpen();
 }
 void Recordset::Close() {
-  if (state_) state_->close();
+  if (!state_) return;
+  state_->finishWriting();  // a failure leaves the record set open: Close again goes on past the row
+  state_->close();
 }
 bool Recordset::IsEOF() const {
   if (!state_) detail::throwObjectClosed();
@@ -385,6 +394,12 @@ void Recordset::Update() {
 }
 void Recordset::CancelUpdate() {
   stateOf(state_).cancelUpdate();
+}
+void Recordset::UpdateBatch() {
+  stateOf(state_).finishWriting();
+}
+std::size_t Recordset::HeldRowCount() const noexcept {
+  return state_ ? state_->heldRows() : 0;
 }
 
 }  // namespace ado

@@ -2,6 +2,7 @@
 // Record sets stream their rows: none holds a whole table. Only Filter, which must see every row
 // of the current result, reads that result into memory (it serves small results such as a
 // table's column list).
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,8 +21,8 @@ struct ConnectionState;
 class FieldList {
  public:
   int Count() const;
-  Field& Item(int index);                // throws 3265 outside 0 .. Count()-1
-  Field& Item(std::string_view name);    // the name compared without regard to case; throws 3265
+  Field& Item(int index);              // throws 3265 outside 0 .. Count()-1
+  Field& Item(std::string_view name);  // the name compared without regard to case; throws 3265
   Field& operator[](int index) { return Item(index); }
   Field& operator[](std::string_view name) { return Item(name); }
 
@@ -50,7 +51,9 @@ class Recordset {
   void Open(const std::string& source, const Connection& activeConnection, CursorTypeEnum cursorType,
             LockTypeEnum lockType, CommandTypeEnum options);
   bool IsOpen() const noexcept;
-  void Close();  // a closed record set may be closed again
+  // A closed record set may be closed again. A table opened for adding rows first writes the rows
+  // it holds; a refused one is thrown and leaves it open, and Close again goes on past that row.
+  void Close();
 
   bool IsEOF() const;  // ADO's EOF
   void MoveNext();
@@ -67,8 +70,15 @@ class Recordset {
   FieldList& Fields();
 
   void AddNew();
-  void Update();        // writes the new row; only the assigned fields are sent
+  // Hands the new row over to be written; only the assigned fields are sent. A table may hold rows
+  // back and write many at once: a refusal of a held row is then thrown by a later Update,
+  // UpdateBatch or Close, one per call, in the order of the rows, and that row is dropped. A record
+  // set dropped right after such a refusal writes none of the rows after the refused one.
+  void Update();
   void CancelUpdate();  // drops the new row
+  // Writes the rows held back; throws as Update does (call again to go on past the refused row).
+  void UpdateBatch();
+  std::size_t HeldRowCount() const noexcept;  // rows handed over and not yet written or refused
 
   // Used by Connection::Execute and OpenSchema.
   explicit Recordset(std::unique_ptr<detail::RecordsetState> state);

@@ -46,6 +46,9 @@ struct RecordsetState {
   void addNew();
   void update();
   void cancelUpdate();
+  // Writes the rows a table writer still holds; throws the first refusal among them.
+  void finishWriting();
+  std::size_t heldRows() const noexcept { return writer ? writer->held() : 0; }
 
   CursorLocationEnum cursorLocation = adUseServer;
   std::vector<Field> fields;

@@ -78,6 +78,10 @@ class Backend {
   virtual ~Backend() = default;
 
   virtual std::string connectionString(const ado::ConnectionProperties& properties) const = 0;
+  // The string of the connections that run the statements which rightly run long.
+  virtual std::string longConnectionString(const ado::ConnectionProperties& properties) const {
+    return connectionString(properties);
+  }
   virtual ado::Error connectFailure(const Diagnostics& records) const = 0;
   virtual ado::Error statementFailure(const Diagnostics& records) const = 0;
   virtual ColumnReading describe(const ColumnDescription& column) const = 0;

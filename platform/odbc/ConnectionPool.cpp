@@ -23,9 +23,16 @@ void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const Backend
   throw backend.statementFailure(readDiagnostics(handleType, handle));
 }
 
+void check(SQLRETURN rc, SQLHSTMT statement, ConnectionPool::Lease& lease) {
+  if (SQL_SUCCEEDED(rc)) return;
+  const Diagnostics records = readDiagnostics(SQL_HANDLE_STMT, statement);
+  if (records.front().sqlState.rfind("08", 0) == 0) lease.markLost();
+  throw lease.backend().statementFailure(records);
+}
+
 PhysicalConnection::PhysicalConnection(std::shared_ptr<const Environment> environment, const Backend& backend,
-                                       const std::string& connectionString)
-    : handle_(std::move(environment)) {
+                                       const std::string& connectionString, bool longStatements)
+    : forLongStatements(longStatements), handle_(std::move(environment)) {
   // A driver that cannot bound the login would let a server that does not answer hold the program.
   if (!SQL_SUCCEEDED(SQLSetConnectAttrW(handle_.get(), SQL_ATTR_LOGIN_TIMEOUT,
                                         reinterpret_cast<SQLPOINTER>(loginTimeoutSeconds), 0)))
@@ -40,22 +47,25 @@ PhysicalConnection::PhysicalConnection(std::shared_ptr<const Environment> enviro
 
 std::shared_ptr<ConnectionPool> ConnectionPool::connect(std::shared_ptr<const Environment> environment,
                                                         std::shared_ptr<const Backend> backend,
-                                                        std::string connectionString) {
-  std::shared_ptr<ConnectionPool> pool(
-      new ConnectionPool(std::move(environment), std::move(backend), std::move(connectionString)));
+                                                        std::string connectionString,
+                                                        std::string longConnectionString) {
+  std::shared_ptr<ConnectionPool> pool(new ConnectionPool(
+      std::move(environment), std::move(backend), std::move(connectionString), std::move(longConnectionString)));
   pool->links_.push_back(
       std::make_unique<PhysicalConnection>(pool->environment_, *pool->backend_, pool->connectionString_));
   return pool;
 }
 
 ConnectionPool::ConnectionPool(std::shared_ptr<const Environment> environment, std::shared_ptr<const Backend> backend,
-                               std::string connectionString)
+                               std::string connectionString, std::string longConnectionString)
     : environment_(std::move(environment)),
       backend_(std::move(backend)),
-      connectionString_(std::move(connectionString)) {}
+      connectionString_(std::move(connectionString)),
+      longConnectionString_(std::move(longConnectionString)) {}
 
 ConnectionPool::~ConnectionPool() {
   std::fill(connectionString_.begin(), connectionString_.end(), '\0');
+  std::fill(longConnectionString_.begin(), longConnectionString_.end(), '\0');
 }
 
 ConnectionPool::Lease ConnectionPool::acquire(const PhysicalConnection* preferred) {
@@ -65,7 +75,7 @@ ConnectionPool::Lease ConnectionPool::acquire(const PhysicalConnection* preferre
                      "context.");
   PhysicalConnection* chosen = nullptr;
   for (const auto& link : links_) {
-    if (link->busy) continue;
+    if (link->busy || link->forLongStatements) continue;
     if (link.get() == preferred) {
       chosen = link.get();
       break;
@@ -80,9 +90,25 @@ ConnectionPool::Lease ConnectionPool::acquire(const PhysicalConnection* preferre
   return Lease(shared_from_this(), chosen);
 }
 
+ConnectionPool::Lease ConnectionPool::acquireLong() {
+  // A closed pool fails in acquire() as every use of it does.
+  if (closed_ || longConnectionString_.empty() || longConnectionString_ == connectionString_) return acquire();
+  const auto free = std::find_if(links_.begin(), links_.end(),
+                                 [](const auto& link) { return link->forLongStatements && !link->busy; });
+  PhysicalConnection* chosen = nullptr;
+  if (free != links_.end()) {
+    chosen = free->get();
+  } else {
+    links_.push_back(std::make_unique<PhysicalConnection>(environment_, *backend_, longConnectionString_, true));
+    chosen = links_.back().get();
+  }
+  chosen->busy = true;
+  return Lease(shared_from_this(), chosen);
+}
+
 void ConnectionPool::giveBack(PhysicalConnection* link) noexcept {
   link->busy = false;
-  if (closed_)
+  if (closed_ || link->lost)
     links_.erase(std::remove_if(links_.begin(), links_.end(), [&](const auto& l) { return l.get() == link; }),
                  links_.end());
 }
@@ -146,6 +172,10 @@ ConnectionPool::Lease::~Lease() {
 void ConnectionPool::Lease::release() noexcept {
   if (link_ && pool_ && owning_) pool_->giveBack(link_);
   link_ = nullptr;
+}
+
+void ConnectionPool::Lease::markLost() noexcept {
+  if (link_) link_->lost = true;
 }
 
 void ConnectionPool::Lease::discard() noexcept {

@@ -23,9 +23,11 @@ class PreparedStatement;
 class PhysicalConnection {
  public:
   PhysicalConnection(std::shared_ptr<const Environment> environment, const Backend& backend,
-                     const std::string& connectionString);
+                     const std::string& connectionString, bool longStatements = false);
   SQLHDBC get() const noexcept { return handle_.get(); }
   bool busy = false;
+  bool lost = false;             // the driver lost the link to the server: disconnected when given back
+  const bool forLongStatements;  // connected with the backend's long connection string
 
  private:
   ConnectionHandle handle_;
@@ -34,8 +36,10 @@ class PhysicalConnection {
 class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
  public:
   // Connects the first physical connection; throws the backend's connect failure.
+  // `longConnectionString` (when not empty) connects the connections of acquireLong().
   static std::shared_ptr<ConnectionPool> connect(std::shared_ptr<const Environment> environment,
-                                                 std::shared_ptr<const Backend> backend, std::string connectionString);
+                                                 std::shared_ptr<const Backend> backend, std::string connectionString,
+                                                 std::string longConnectionString = {});
   ~ConnectionPool();
   ConnectionPool(const ConnectionPool&) = delete;
   ConnectionPool& operator=(const ConnectionPool&) = delete;
@@ -69,6 +73,9 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
     // Disconnects the connection instead of giving it back: it is in a state no later statement
     // may inherit (a transaction that could not be ended).
     void discard() noexcept;
+    // The link to the server is lost (a statement failed with SQLSTATE 08xxx): the connection is
+    // disconnected when the lease ends, so no later statement meets it.
+    void markLost() noexcept;
     // The same connection for statements run one after another under this lease, which keeps it.
     Lease share() const noexcept;
 
@@ -81,21 +88,27 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
   // A connection that no open result uses: `preferred` when it is free, else the first free one,
   // else a new one.
   Lease acquire(const PhysicalConnection* preferred = nullptr);
+  // A connection for a statement that rightly runs long, whose waits the long connection string
+  // bounds: a free one of those, else a new one.
+  Lease acquireLong();
 
  private:
   ConnectionPool(std::shared_ptr<const Environment> environment, std::shared_ptr<const Backend> backend,
-                 std::string connectionString);
+                 std::string connectionString, std::string longConnectionString);
   void giveBack(PhysicalConnection* link) noexcept;
   void drop(PhysicalConnection* link) noexcept;
 
   std::shared_ptr<const Environment> environment_;
   std::shared_ptr<const Backend> backend_;
-  std::string connectionString_;  // holds the password: never logged
+  std::string connectionString_;      // holds the password: never logged
+  std::string longConnectionString_;  // as well
   std::vector<std::unique_ptr<PhysicalConnection>> links_;
   bool closed_ = false;
 };
 
 // Throws the backend's statement failure for `rc` unless it succeeded.
 void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const Backend& backend);
+// As check, for a statement on `lease`'s connection, which a lost link marks lost.
+void check(SQLRETURN rc, SQLHSTMT statement, ConnectionPool::Lease& lease);
 
 }  // namespace odbc

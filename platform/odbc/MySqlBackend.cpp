@@ -17,6 +17,10 @@ namespace odbc {
 std::string MySqlBackend::connectionString(const ado::ConnectionProperties& properties) const {
   return mySqlOdbcConnectionString(properties, settings_);
 }
+
+std::string MySqlBackend::longConnectionString(const ado::ConnectionProperties& properties) const {
+  return mySqlLongOdbcConnectionString(properties, settings_);
+}
 ado::Error MySqlBackend::connectFailure(const Diagnostics& records) const {
   return mySqlConnectError(records);
 }
@@ -34,6 +38,8 @@ std::unique_ptr<ado::provider::ResultStream> MySqlBackend::execute(const std::sh
                                                                    const std::string& text) const {
   if (const auto selected = selectedTable(text))
     if (auto scan = scanMySqlTable(pool, *selected)) return scan;
+  if (isLongMySqlStatement(text))
+    return std::make_unique<StatementResults>(pool->acquireLong(), text, std::vector<ado::Variant>{});
   return pool->query(text);
 }
 

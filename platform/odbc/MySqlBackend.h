@@ -12,6 +12,7 @@ class MySqlBackend : public Backend {
       : settings_(std::move(settings)), bigIntAsInteger_(bigIntAsInteger) {}
 
   std::string connectionString(const ado::ConnectionProperties& properties) const override;
+  std::string longConnectionString(const ado::ConnectionProperties& properties) const override;
   ado::Error connectFailure(const Diagnostics& records) const override;
   ado::Error statementFailure(const Diagnostics& records) const override;
   ColumnReading describe(const ColumnDescription& column) const override;

@@ -76,8 +76,7 @@ OrderingKey orderingKey(ConnectionPool& pool, const std::string& table, const st
     OrderingKey& key = keys[index];
     const std::string column = text(row[2]);
     key.columns.push_back(column);
-    std::string type = text(row[5]);
-    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string type = ado::lowerCase(text(row[5]));
     if (!row[3].isNull() || text(row[4]) != "NO" || type == "float" || type == "double") usable[index] = false;
     // The value to seek from is read back from the row, so the key column must be one of it.
     const bool read = selected.empty() || std::find(selected.begin(), selected.end(), column) != selected.end();
@@ -224,7 +223,7 @@ bool takeWord(std::string_view& text, std::string_view word) {
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   if (text.size() < word.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != word[i]) return false;
+    if (ado::lowerAscii(text[i]) != word[i]) return false;
   text.remove_prefix(word.size());
   return true;
 }

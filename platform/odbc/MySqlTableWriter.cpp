@@ -1,26 +1,62 @@
 #include "platform/odbc/MySqlTableWriter.h"
 
+#include <algorithm>
 #include <map>
 
+#include "platform/odbc/HeldRows.h"
 #include "platform/odbc/MySqlAssignment.h"
 #include "platform/odbc/MySqlCatalog.h"
 #include "platform/odbc/MySqlNames.h"
 #include "platform/odbc/PreparedStatement.h"
+#include "platform/odbc/StatementResults.h"
 
 namespace odbc {
 
 namespace {
 
+// Many rows go in one INSERT only where that statement is all or nothing and refuses what a
+// one-row INSERT refuses: a transactional engine under a strict SQL mode. A non-strict multi-row
+// INSERT stores the column's implicit default where a one-row INSERT refuses a NULL, and a
+// non-transactional table keeps the rows before a refused one.
+BatchLimits batchLimits(ConnectionPool& pool, const std::string& table) {
+  auto results = pool.query(
+      "SELECT (SELECT e.TRANSACTIONS FROM information_schema.TABLES t JOIN information_schema.ENGINES e "
+      "ON e.ENGINE = t.ENGINE WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME = ? LIMIT 1), "
+      "@@SESSION.sql_mode, @@SESSION.max_allowed_packet",
+      {ado::Variant::fromText(table)});
+  std::vector<ado::Variant> row;
+  if (!results->fetch(row)) return {};
+  const auto text = [](const ado::Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); };
+  const std::string mode = text(row[1]);
+  const bool strict =
+      mode.find("STRICT_TRANS_TABLES") != std::string::npos || mode.find("STRICT_ALL_TABLES") != std::string::npos;
+  if (text(row[0]) != "YES" || !strict) return {};
+  const auto packet = static_cast<std::size_t>(row[2].isNull() ? 0 : row[2].toInt64());
+  constexpr std::size_t mostRows = 1000;
+  constexpr std::size_t mostMarkers = 65535;  // the server's limit for one prepared statement
+  constexpr std::size_t mostBytes = 4 * 1024 * 1024;
+  return {mostRows, mostMarkers, std::max<std::size_t>(1, std::min(mostBytes, packet / 4))};
+}
+
 class MySqlTableWriter : public ado::provider::TableWriter {
  public:
   MySqlTableWriter(std::shared_ptr<ConnectionPool> pool, std::string table, std::vector<MySqlColumn> columns,
-                   bool bigIntAsInteger)
-      : pool_(std::move(pool)), table_(std::move(table)), columns_(std::move(columns)) {
+                   bool bigIntAsInteger, BatchLimits limits)
+      : pool_(std::move(pool)),
+        table_(std::move(table)),
+        columns_(std::move(columns)),
+        limits_(limits),
+        rows_(
+            limits, [this](const std::vector<const HeldRow*>& rows) { insertMany(rows); },
+            [this](const HeldRow& row) { insertOne(row); }) {
     for (const MySqlColumn& c : columns_) {
       const ado::Column shown = mySqlCatalogColumn(c, bigIntAsInteger);
       fields_.push_back(ado::provider::fieldLike(shown.Name, shown, c.nullable));
     }
   }
+  ~MySqlTableWriter() override { rows_.finishQuietly(); }
+  MySqlTableWriter(const MySqlTableWriter&) = delete;
+  MySqlTableWriter& operator=(const MySqlTableWriter&) = delete;
 
   const std::vector<ado::provider::FieldInfo>& fields() const override { return fields_; }
 
@@ -28,34 +64,63 @@ class MySqlTableWriter : public ado::provider::TableWriter {
     return mySqlAssignable(columns_.at(field), value);
   }
 
-  void insert(const std::vector<std::optional<ado::Variant>>& row) override {
+  void insert(const std::vector<std::optional<ado::Variant>>& row) override { rows_.add(row); }
+  void finish() override { rows_.flush(); }
+  std::size_t held() const noexcept override { return rows_.size(); }
+
+ private:
+  static std::vector<bool> assignedOf(const HeldRow& row) {
     std::vector<bool> assigned(row.size());
+    for (std::size_t i = 0; i < row.size(); ++i) assigned[i] = row[i].has_value();
+    return assigned;
+  }
+  static void appendValues(const HeldRow& row, std::vector<ado::Variant>& values) {
+    for (const auto& value : row)
+      if (value) values.push_back(*value);
+  }
+
+  void insertOne(const HeldRow& row) {
+    const std::vector<bool> assigned = assignedOf(row);
     std::vector<ado::Variant> values;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      assigned[i] = row[i].has_value();
-      if (row[i]) values.push_back(*row[i]);
-    }
+    appendValues(row, values);
     auto& statement = statements_[assigned];
-    if (!statement) statement = pool_->prepare(insertText(assigned));
+    if (!statement) statement = pool_->prepare(insertText(assigned, 1));
     statement->execute(values);
   }
 
- private:
-  std::string insertText(const std::vector<bool>& assigned) const {
+  // One statement, so one transaction under autocommit: all the rows or, on a failure, none.
+  void insertMany(const std::vector<const HeldRow*>& rows) {
+    const std::vector<bool> assigned = assignedOf(*rows.front());
+    std::vector<ado::Variant> values;
+    for (const HeldRow* row : rows) appendValues(*row, values);
+    if (rows.size() != limits_.rows) return pool_->prepare(insertText(assigned, rows.size()))->execute(values);
+    auto& statement = fullStatements_[assigned];
+    if (!statement) statement = pool_->prepare(insertText(assigned, rows.size()));
+    statement->execute(values);
+  }
+
+  std::string insertText(const std::vector<bool>& assigned, std::size_t rows) const {
     std::string names, markers;
     for (std::size_t i = 0; i < assigned.size(); ++i) {
       if (!assigned[i]) continue;
       names += (names.empty() ? "" : ",") + mySqlQuoted(columns_[i].name);
       markers += markers.empty() ? "?" : ",?";
     }
-    return "INSERT INTO " + mySqlQuoted(table_) + " (" + names + ") VALUES (" + markers + ")";
+    std::string text = "INSERT INTO " + mySqlQuoted(table_) + " (" + names + ") VALUES ";
+    text.reserve(text.size() + rows * (markers.size() + 3));
+    for (std::size_t i = 0; i < rows; ++i) text += (i == 0 ? "(" : ",(") + markers + ")";
+    return text;
   }
 
   std::shared_ptr<ConnectionPool> pool_;
   std::string table_;
   std::vector<MySqlColumn> columns_;
   std::vector<ado::provider::FieldInfo> fields_;
-  std::map<std::vector<bool>, std::unique_ptr<PreparedStatement>> statements_;  // one per set of assigned fields
+  BatchLimits limits_;
+  // one per set of assigned fields: rows on their own, and statements of the most rows
+  std::map<std::vector<bool>, std::unique_ptr<PreparedStatement>> statements_;
+  std::map<std::vector<bool>, std::unique_ptr<PreparedStatement>> fullStatements_;
+  HeldRows rows_;  // last: its end may still write through the members above
 };
 
 }  // namespace
@@ -71,7 +136,9 @@ std::unique_ptr<ado::provider::TableWriter> openMySqlTable(std::shared_ptr<Conne
     throw ado::Error(ado::errc::ErrorsInCommand, "MariaDB Connector/ODBC", text,
                      {ado::ErrorEntry{ado::errc::ErrorsInCommand, 1146, text, "42S02"}});
   }
-  return std::make_unique<MySqlTableWriter>(std::move(pool), std::move(table), std::move(columns), bigIntAsInteger);
+  const BatchLimits limits = batchLimits(*pool, table);
+  return std::make_unique<MySqlTableWriter>(std::move(pool), std::move(table), std::move(columns), bigIntAsInteger,
+                                            limits);
 }
 
 }  // namespace odbc

@@ -1,7 +1,8 @@
 #pragma once
 // A MySQL table opened for adding rows. It never reads the table's rows: it reads the columns
-// from information_schema, checks each assignment against its column, and writes each row with
-// a prepared INSERT of the fields that were assigned.
+// from information_schema, checks each assignment against its column, and writes the rows with
+// prepared INSERTs of the fields that were assigned: many rows to one INSERT where the table's
+// engine and the SQL mode make that statement all or nothing, else one row to each.
 #include <memory>
 #include <string>
 

@@ -33,8 +33,8 @@ class OdbcSession : public ado::provider::Session {
 
 std::unique_ptr<ado::provider::Session> OdbcProvider::open(const ado::ConnectionProperties& properties) {
   if (!environment_) environment_ = std::make_shared<const Environment>();
-  return std::make_unique<OdbcSession>(
-      ConnectionPool::connect(environment_, backend_, backend_->connectionString(properties)));
+  return std::make_unique<OdbcSession>(ConnectionPool::connect(
+      environment_, backend_, backend_->connectionString(properties), backend_->longConnectionString(properties)));
 }
 
 }  // namespace odbc

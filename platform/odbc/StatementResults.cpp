@@ -12,15 +12,17 @@ StatementResults::StatementResults(ConnectionPool::Lease lease, const std::strin
     : lease_(std::move(lease)), backend_(lease_.backend()), reader_(backend_) {
   statement_ = std::make_unique<StatementHandle>(lease_.connection());
   const SQLHSTMT statement = statement_->get();
-  // The command timeout rests on it: a driver that refuses it fails the statement.
-  if (const auto timeout = backend_.queryTimeoutSeconds())
-    check(SQLSetStmtAttrW(statement, SQL_ATTR_QUERY_TIMEOUT,
-                          reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(*timeout)), 0),
-          SQL_HANDLE_STMT, statement, backend_);
+  // The command timeout rests on it: a driver that refuses it, or puts another value in its place
+  // (01S02, "Option value changed"), fails the statement.
+  if (const auto timeout = backend_.queryTimeoutSeconds()) {
+    const SQLRETURN set = SQLSetStmtAttrW(statement, SQL_ATTR_QUERY_TIMEOUT,
+                                          reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(*timeout)), 0);
+    if (set != SQL_SUCCESS) throw backend_.statementFailure(readDiagnostics(SQL_HANDLE_STMT, statement));
+  }
   parameters_ = std::make_unique<BoundParameters>(statement, parameters, backend_);
   Utf16 sql = toUtf16(text);
   const SQLRETURN rc = SQLExecDirectW(statement, sql.data(), static_cast<SQLINTEGER>(sql.size()));
-  if (rc != SQL_NO_DATA) check(rc, SQL_HANDLE_STMT, statement, backend_);
+  if (rc != SQL_NO_DATA) check(rc, statement, lease_);
   SQLSMALLINT count = 0;
   check(SQLNumResultCols(statement, &count), SQL_HANDLE_STMT, statement, backend_);
   if (count > 0)
@@ -110,7 +112,7 @@ bool StatementResults::fetch(std::vector<ado::Variant>& row) {
     return false;
   }
   try {
-    check(rc, SQL_HANDLE_STMT, statement, backend_);
+    check(rc, statement, lease_);
     row.resize(columns_.size());
     for (std::size_t i = 0; i < columns_.size(); ++i)
       row[i] = reader_.read(statement, static_cast<SQLUSMALLINT>(i + 1), columns_[i].reading);

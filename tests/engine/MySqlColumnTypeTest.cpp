@@ -16,6 +16,7 @@ struct TypeCase {
   ado::Column col;
   std::string serverType;
   std::string expected;
+  std::string collation = "";
 };
 
 void PrintTo(const TypeCase& c, std::ostream* os) {
@@ -25,7 +26,7 @@ void PrintTo(const TypeCase& c, std::ostream* os) {
 class TypeText : public testing::TestWithParam<TypeCase> {};
 
 TEST_P(TypeText, HoldsEveryValueOfTheMySqlType) {
-  EXPECT_EQ(engine::mysql::typeText(GetParam().col, GetParam().serverType), GetParam().expected);
+  EXPECT_EQ(engine::mysql::typeText(GetParam().col, GetParam().serverType, GetParam().collation), GetParam().expected);
 }
 
 // Every type the MySQL driver reports, with the server type it stands for.
@@ -55,7 +56,21 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{column(ado::adBinary, 1), "bit(8)", "binary(1)"}, TypeCase{column(ado::adBoolean), "bit(1)", "bit"},
         TypeCase{column(ado::adVarBinary, 8000), "varbinary(8000)", "varbinary(8000)"},
         TypeCase{column(ado::adVarBinary, 8001), "varbinary(8001)", "varbinary(max)"},
-        TypeCase{column(ado::adLongVarBinary, 65535), "blob", "image"}, TypeCase{column(ado::adGUID), "uuid", ""}));
+        TypeCase{column(ado::adLongVarBinary, 65535), "blob", "image"}, TypeCase{column(ado::adGUID), "uuid", ""},
+        // Characters beyond the Basic Multilingual Plane take two UTF-16 units each.
+        TypeCase{column(ado::adVarChar, 10), "varchar(10)", "nvarchar(20)", "utf8mb4_unicode_ci"},
+        TypeCase{column(ado::adChar, 2000), "char(2000)", "nvarchar(4000)", "utf8mb4_bin"},
+        TypeCase{column(ado::adVarChar, 2001), "varchar(2001)", "nvarchar(max)", "utf8mb4_general_ci"},
+        TypeCase{column(ado::adVarChar, 10), "varchar(10)", "nvarchar(10)", "latin1_swedish_ci"},
+        TypeCase{column(ado::adVarChar, 10), "varchar(10)", "nvarchar(10)", "utf8mb3_general_ci"},
+        // Length 0 holds the empty value only; MS SQL Server has no such length.
+        TypeCase{column(ado::adChar, 0), "char(0)", "nvarchar(1)"},
+        TypeCase{column(ado::adBinary, 0), "binary(0)", "varbinary(1)"},
+        TypeCase{column(ado::adVarBinary, 0), "varbinary(0)", "varbinary(1)"},
+        // Fractions of seconds are kept.
+        TypeCase{column(ado::adDBTimeStamp, 0, 26, 6), "datetime(6)", "datetime2(6)"},
+        TypeCase{column(ado::adDBTimeStamp, 0, 23, 3), "timestamp(3)", "datetime2(3)"},
+        TypeCase{column(ado::adDBTime, 0, 11, 2), "time(2)", "time(2)"}));
 
 struct DefinitionCase {
   std::string name;
@@ -83,9 +98,15 @@ TEST_P(GetColumnType, WritesTheDefinitionAndRecordsTheColumn) {
 }
 
 ShowColumnsRow row(std::string null, std::optional<std::string> defaultValue, std::string key = "",
-                   std::string extra = "", std::string type = "") {
-  return ShowColumnsRow{
-      "c", std::move(type), std::move(null), std::move(key), std::move(defaultValue), std::move(extra)};
+                   std::string extra = "", std::string type = "", std::string collation = "", bool expression = false) {
+  return ShowColumnsRow{"c",
+                        std::move(type),
+                        std::move(null),
+                        std::move(key),
+                        std::move(defaultValue),
+                        std::move(extra),
+                        std::move(collation),
+                        expression};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,6 +118,62 @@ INSTANTIATE_TEST_SUITE_P(
                        "BigInt NOT NULL Identity",
                        {"", false},
                        true},
+        DefinitionCase{"nullableIdentityIsDeclaredNotNull",
+                       column(ado::adInteger),
+                       row("YES", std::nullopt, "UNI", "auto_increment"),
+                       "BigInt NOT NULL Identity Unique",
+                       {"", false},
+                       true},
+        DefinitionCase{"floatNumberedByMySqlKeepsItsValuesWithoutIdentity",
+                       column(ado::adDouble),
+                       row("NO", std::nullopt, "PRI", "auto_increment"),
+                       "float NOT NULL",
+                       {"", false}},
+        DefinitionCase{"binaryComparison",
+                       column(ado::adVarChar, 10),
+                       row("NO", std::nullopt, "PRI", "", "varchar(10)", "utf8mb4_bin"),
+                       "nvarchar(20) COLLATE Latin1_General_BIN2 NOT NULL",
+                       {"", false}},
+        DefinitionCase{"caseSensitiveComparison",
+                       column(ado::adChar, 3),
+                       row("YES", std::nullopt, "", "", "char(3)", "latin1_general_cs"),
+                       "nvarchar(3) COLLATE Latin1_General_CS_AS NULL",
+                       {"", true}},
+        DefinitionCase{"caseSensitiveComparisonOfMySql8",
+                       column(ado::adLongVarChar, 65535),
+                       row("YES", std::nullopt, "", "", "text", "utf8mb4_0900_as_cs"),
+                       "ntext COLLATE Latin1_General_CS_AS NULL",
+                       {"", true}},
+        DefinitionCase{"caseInsensitiveComparison",
+                       column(ado::adVarChar, 5),
+                       row("YES", std::nullopt, "", "", "varchar(5)", "latin1_swedish_ci"),
+                       "nvarchar(5) NULL",
+                       {"", true}},
+        DefinitionCase{"currentTimestampExpression",
+                       column(ado::adDBTimeStamp, 0, 26, 6),
+                       row("YES", "current_timestamp(6)", "", "", "datetime(6)", "", true),
+                       "datetime2(6) NULL Default getdate()",
+                       {"getdate()", true}},
+        DefinitionCase{"currentDateExpression",
+                       column(ado::adDBDate),
+                       row("NO", "curdate()", "", "", "date", "", true),
+                       "datetime NOT NULL Default CONVERT(date, getdate())",
+                       {"CONVERT(date, getdate())", false}},
+        DefinitionCase{"expressionWithoutEqualIsLeftOut",
+                       column(ado::adVarChar, 36),
+                       row("YES", "uuid()", "", "", "varchar(36)", "", true),
+                       "nvarchar(36) NULL",
+                       {"", true}},
+        DefinitionCase{"arithmeticIsLeftOut",
+                       column(ado::adInteger),
+                       row("YES", "(1 + 2)", "", "", "int(11)", "", true),
+                       "BigInt NULL",
+                       {"", true}},
+        DefinitionCase{"backslashBeforeALineBreak",
+                       column(ado::adVarChar, 5),
+                       row("YES", "a\\\nb"),
+                       "nvarchar(5) NULL Default (N'a\\' + N'\nb')",
+                       {"(N'a\\' + N'\nb')", true}},
         DefinitionCase{"textDefaultWithApostrophe",
                        column(ado::adVarChar, 50),
                        row("YES", "it's"),
@@ -112,16 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
                        row("NO", "日本"),
                        "nvarchar(4) NOT NULL Default N'日本'",
                        {"N'日本'", false}},
-        DefinitionCase{"longTextDefaultIsAnExpression",
+        DefinitionCase{"longTextDefault",
                        column(ado::adLongVarChar, 65535),
-                       row("YES", "'it\\'s \\\\ x'"),
+                       row("YES", "it's \\ x"),
                        "ntext NULL Default N'it''s \\ x'",
                        {"N'it''s \\ x'", true}},
-        DefinitionCase{"longTextEmptyDefault",
-                       column(ado::adLongVarChar, 255),
-                       row("YES", "''"),
-                       "ntext NULL Default N''",
-                       {"N''", true}},
         DefinitionCase{"decimalDefault",
                        column(ado::adNumeric, 0, 10, 2),
                        row("YES", "0.00"),
@@ -156,28 +228,28 @@ INSTANTIATE_TEST_SUITE_P(
         DefinitionCase{"zeroDateTime",
                        column(ado::adDBTimeStamp),
                        row("YES", "0000-00-00 00:00:00"),
-                       "datetime NULL Default '1753-01-01 00:00:00'",
-                       {"'1753-01-01 00:00:00'", true}},
+                       "datetime NULL Default '1753-01-01T00:00:00'",
+                       {"'1753-01-01T00:00:00'", true}},
         DefinitionCase{"zeroDate",
                        column(ado::adDBDate),
                        row("YES", "0000-00-00"),
-                       "datetime NULL Default '1753-01-01 00:00:00'",
-                       {"'1753-01-01 00:00:00'", true}},
+                       "datetime NULL Default '1753-01-01T00:00:00'",
+                       {"'1753-01-01T00:00:00'", true}},
         DefinitionCase{"dateBefore1753",
                        column(ado::adDBTimeStamp),
                        row("YES", "1700-05-05 10:00:00"),
-                       "datetime NULL Default '1753-01-01 00:00:00'",
-                       {"'1753-01-01 00:00:00'", true}},
+                       "datetime NULL Default '1753-01-01T00:00:00'",
+                       {"'1753-01-01T00:00:00'", true}},
         DefinitionCase{"date",
                        column(ado::adDBTimeStamp),
                        row("YES", "2005-03-04 13:05:09"),
-                       "datetime NULL Default '2005-03-04 13:05:09'",
-                       {"'2005-03-04 13:05:09'", true}},
+                       "datetime NULL Default '2005-03-04T13:05:09'",
+                       {"'2005-03-04T13:05:09'", true}},
         DefinitionCase{"timeAlone",
                        column(ado::adDBTime),
                        row("YES", "13:05:09"),
-                       "datetime NULL Default '1899-12-30 13:05:09'",
-                       {"'1899-12-30 13:05:09'", true}},
+                       "datetime NULL Default '1899-12-30T13:05:09'",
+                       {"'1899-12-30T13:05:09'", true}},
         DefinitionCase{"currentTimestamp",
                        column(ado::adDBTimeStamp),
                        row("NO", "current_timestamp()", "", "on update current_timestamp()"),
@@ -212,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"0x6162", true}},
         DefinitionCase{"blobDefault",
                        column(ado::adLongVarBinary, 65535),
-                       row("YES", "'ab'"),
+                       row("YES", "ab"),
                        "image NULL Default 0x6162",
                        {"0x6162", true}},
         DefinitionCase{"uniqueNotNull",
@@ -232,6 +304,51 @@ INSTANTIATE_TEST_SUITE_P(
         DefinitionCase{
             "nullOnlyForUpperCaseY", column(ado::adInteger), row("yes", std::nullopt), "BigInt NOT NULL", {"", false}}),
     [](const auto& test) { return test.param.name; });
+
+TEST(ColumnDefault, TellsLiteralsFromExpressions) {
+  struct Case {
+    bool mariaDb;
+    std::optional<std::string> catalogue;
+    std::optional<std::string> shown;
+    std::string extra;
+    engine::mysql::ColumnDefault expected;
+  };
+  using engine::mysql::ColumnDefault;
+  const std::vector<Case> cases = {
+      // MariaDB quotes a literal text in the catalogue and writes an expression as it stands.
+      {true, "'uuid()'", "uuid()", "", ColumnDefault{"uuid()"}},
+      {true, "uuid()", "uuid()", "", ColumnDefault{"uuid()", true}},
+      {true, "concat('a','b')", "concat('a','b')", "", ColumnDefault{"concat('a','b')", true}},
+      {true, "(1 + 2)", "(1 + 2)", "", ColumnDefault{"(1 + 2)", true}},
+      {true, "'it''s \\\\ x'", "it's \\ x", "", ColumnDefault{"it's \\ x"}},
+      {true, "''", "''", "", ColumnDefault{""}},
+      {true, "1.50", "1.50", "", ColumnDefault{"1.50"}},
+      {true, "-3", "-3", "", ColumnDefault{"-3"}},
+      {true, "b'10'", "b'10'", "", ColumnDefault{"b'10'"}},
+      {true, "current_timestamp()", "current_timestamp()", "", ColumnDefault{"current_timestamp()", true}},
+      {true, "NULL", "NULL", "", ColumnDefault{}},
+      {true, std::nullopt, std::nullopt, "", ColumnDefault{}},
+      // MySQL 8 writes literals as they are and marks expressions.
+      {false, "uuid()", "uuid()", "", ColumnDefault{"uuid()"}},
+      {false, "uuid()", "uuid()", "DEFAULT_GENERATED", ColumnDefault{"uuid()", true}},
+      {false, "_utf8mb4\'hi\'", "_utf8mb4\'hi\'", "DEFAULT_GENERATED", ColumnDefault{"hi"}},
+      {false, "CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP", "DEFAULT_GENERATED on update CURRENT_TIMESTAMP",
+       ColumnDefault{"CURRENT_TIMESTAMP", true}},
+      {false, std::nullopt, std::nullopt, "", ColumnDefault{}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(engine::mysql::columnDefault(c.mariaDb, c.catalogue, c.shown, c.extra), c.expected)
+        << c.catalogue.value_or("NULL") << " " << c.extra;
+}
+
+TEST(UnicodeLiteral, KeepsABackslashBeforeALineBreak) {
+  EXPECT_EQ(engine::mysql::unicodeLiteral("a\\b\\"), "N'a\\b\\'") << "no line break: one literal";
+  EXPECT_EQ(engine::mysql::unicodeLiteral("it's\\\r\n\\\n"), "(N'it''s\\' + N'\r\n\\' + N'\n')");
+  // A join of texts shorter than 4,000 characters is cut to 4,000; one of nvarchar(max) is not.
+  const std::string half(3000, 'x');
+  EXPECT_EQ(engine::mysql::unicodeLiteral(half + "\\\n" + half),
+            "(CAST(N'" + half + "\\' AS nvarchar(max)) + N'\n" + half + "')");
+}
 
 TEST(GetColumnType, LeavesAnIdentityFoundEarlierAlone) {
   bool identity = true;

@@ -47,10 +47,10 @@ const std::string allTypesDefinition =
     "Default 200, [si] int NULL Default -300, [usi] int NULL Default 65535, [mi] BigInt NULL Default 7, [umi] BigInt "
     "NULL, [i] BigInt NULL Default 42, [ui] BigInt NULL Default 4294967295, [bi] BigInt NULL, [ubi] numeric(20,0) "
     "NULL Default 18446744073709551615, [yr] int NULL Default 2005, [f] real NULL Default  1.5, [d] float NULL "
-    "Default -3.0, [dc] numeric(38,20) NULL Default  0.0, [dt] datetime NULL Default '1753-01-01 00:00:00', [tm] "
-    "datetime NULL Default '1899-12-30 13:05:09', [dtm] datetime NULL Default '1753-01-01 00:00:00', [ts] datetime "
-    "NOT NULL Default getdate(), [ch] nvarchar(3) NULL Default N'ab', [en] nvarchar(1) NOT NULL Default N'y', [st] "
-    "nvarchar(3) NULL Default N'a,b', [vc] nvarchar(20) NULL Default N'it''s', [tx] ntext NULL Default N'hello', "
+    "Default -3.0, [dc] numeric(38,20) NULL Default  0.0, [dt] datetime NULL Default '1753-01-01T00:00:00', [tm] "
+    "datetime NULL Default '1899-12-30T13:05:09', [dtm] datetime NULL Default '1753-01-01T00:00:00', [ts] datetime "
+    "NOT NULL Default getdate(), [ch] nvarchar(6) NULL Default N'ab', [en] nvarchar(2) NOT NULL Default N'y', [st] "
+    "nvarchar(6) NULL Default N'a,b', [vc] nvarchar(40) NULL Default N'it''s', [tx] ntext NULL Default N'hello', "
     "[bn] binary(3) NULL, [vb] varbinary(10) NULL Default 0x6162, [bl] image NULL, [b1] bit NULL Default 1, [b9] "
     "binary(2) NULL Default 0x0005)";
 
@@ -158,8 +158,8 @@ TEST_P(EveryType, GetsAColumnThatHoldsItsValues) {
       "[i], [ui], [bi], [ubi], [yr], [f], [d], [dc], [dt], [tm], [dtm], [ts], [ch], [en], [st], [vc], [tx], [bn], "
       "[vb], [bl], [b1], [b9])  VALUES(1, -128, 255, -32768, 65535, -8388608, 16777215, -2147483648, 4294967295, "
       "-9223372036854775808, 18446744073709551615, 1901,  0.25,  1e+300, "
-      "-123456789012345678.1234567890123456789, '2020-02-29 00:00:00', '1899-12-30 23:59:59', '2005-03-04 "
-      "13:05:09', '2038-01-19 03:14:07', N'x]y', N'x', N'a,b', N'O''Brien \\ 日本', N'Ωμέγα 😀 œ€', 0x00FF00, "
+      "-123456789012345678.1234567890123456789, '2020-02-29T00:00:00', '1899-12-30T23:59:59', '2005-03-04T"
+      "13:05:09', '2038-01-19T03:14:07', N'x]y', N'x', N'a,b', N'O''Brien \\ 日本', N'Ωμέγα 😀 œ€', 0x00FF00, "
       "0x0001, 0xDEADBEEF00, 1, 0x0101)");
   EXPECT_EQ(statements[3], "set identity_insert [all types] Off;");
   EXPECT_EQ(statements.size(), 8u);
@@ -181,7 +181,7 @@ TEST_F(MySqlTransfer, ANullWhereTheDestinationAllowsNoneTakesTheDefault) {
   transfer(db, {"n"});
   EXPECT_EQ(server.statements(),
             (Strings{"Create Table [n]([id] BigInt NOT NULL, [ts] datetime NOT NULL Default getdate())",
-                     "INSERT INTO [n] ([id], [ts])  VALUES(1, '2001-02-03 04:05:06')"}));
+                     "INSERT INTO [n] ([id], [ts])  VALUES(1, '2001-02-03T04:05:06')"}));
 }
 
 // A column the server leaves out of "select *" still gets its own values, and the next its own.
@@ -193,10 +193,110 @@ TEST_F(MySqlTransfer, HiddenColumnsKeepTheirValuesAndTheOthersTheirPlaces) {
   source.setCopyTableContent(true);
   transfer(db, {"h"});
   EXPECT_EQ(server.statements(),
-            (Strings{"Create Table [h]([id] BigInt NOT NULL, [secret] nvarchar(5) NOT NULL Default N'x', [v] "
-                     "nvarchar(5) NULL)",
+            (Strings{"Create Table [h]([id] BigInt NOT NULL, [secret] nvarchar(10) NOT NULL Default N'x', [v] "
+                     "nvarchar(10) NULL)",
                      "INSERT INTO [h] ([id], [secret], [v])  VALUES(1, N's1', NULL)",
                      "INSERT INTO [h] ([id], [secret], [v])  VALUES(2, N's2', N'v2')"}));
+}
+
+// Every row of a table as text, "NULL" for Null.
+std::vector<Strings> textRows(const RecordedTable& table) {
+  std::vector<Strings> rows;
+  for (const auto& row : table.rows) {
+    Strings texts;
+    for (const Variant& v : row) texts.push_back(v.isNull() ? "NULL" : v.toText());
+    rows.push_back(std::move(texts));
+  }
+  return rows;
+}
+
+std::vector<std::string> reports(const RecordingEvents& events) {
+  std::vector<std::string> found;
+  for (const std::string& e : events.events)
+    if (e.starts_with("ErrorOccured")) found.push_back(e);
+  return found;
+}
+
+// Types MS SQL Server would refuse as they were written, and values it would change.
+TEST_F(MySqlTransfer, EveryTableIsMadeAndEveryValueKept) {
+  const ScratchDatabase db(
+      "kept",
+      "CREATE TABLE `lengths` (`id` int NOT NULL PRIMARY KEY, `z` char(0), `bz` binary(0), `vz` varbinary(0));"
+      "INSERT INTO `lengths` VALUES (1, '', '', ''), (2, NULL, NULL, NULL);"
+      "CREATE TABLE `numbered` (`id` int NULL AUTO_INCREMENT, `v` int, UNIQUE KEY (`id`));"
+      "INSERT INTO `numbered` (`v`) VALUES (10), (20);"
+      "CREATE TABLE `floating` (`d` double NOT NULL AUTO_INCREMENT PRIMARY KEY);"
+      "INSERT INTO `floating` VALUES (1.5), (2);"
+      "CREATE TABLE `fractions` (`at` datetime(6) NOT NULL PRIMARY KEY, `ts` timestamp(3) NULL, `tm` time(2));"
+      "INSERT INTO `fractions` VALUES ('2024-05-06 07:08:09.123456', '2024-05-06 07:08:09.5', '13:05:09.25');"
+      "CREATE TABLE `wide` (`id` int NOT NULL PRIMARY KEY, `c` char(2), `v` varchar(3)) CHARSET utf8mb4;"
+      "INSERT INTO `wide` VALUES (1, '😀😀', '𝄞𝄞𝄞');"
+      "CREATE TABLE `lines` (`id` int NOT NULL PRIMARY KEY, `t` text, `d` varchar(10) NOT NULL DEFAULT 'a\\\\\nb');"
+      "INSERT INTO `lines` VALUES (1, 'a\\\\\nb', DEFAULT), (2, CONCAT(REPEAT('x', 3000), '\\\\\n', REPEAT('y', 3000)),"
+      " 'c\\\\');");
+  source.setCopyTableContent(true);
+  transfer(db, {"lengths", "numbered", "floating", "fractions", "wide", "lines"});
+  EXPECT_EQ(reports(events), Strings{});
+  EXPECT_EQ(textRows(received("lengths")), (std::vector<Strings>{{"1", "", "", ""}, {"2", "NULL", "NULL", "NULL"}}));
+  EXPECT_EQ(textRows(received("numbered")), (std::vector<Strings>{{"1", "10"}, {"2", "20"}}));
+  EXPECT_EQ(textRows(received("floating")), (std::vector<Strings>{{"1.5"}, {"2"}}));
+  EXPECT_EQ(textRows(received("fractions")),
+            (std::vector<Strings>{{"2024-05-06 07:08:09.123456", "2024-05-06 07:08:09.500", "13:05:09.25"}}));
+  EXPECT_EQ(textRows(received("wide")), (std::vector<Strings>{{"1", "😀😀", "𝄞𝄞𝄞"}}));
+  const std::string longText = std::string(3000, 'x') + "\\\n" + std::string(3000, 'y');
+  EXPECT_EQ(textRows(received("lines")), (std::vector<Strings>{{"1", "a\\\nb", "a\\\nb"}, {"2", longText, "c\\"}}));
+}
+
+// A time MySQL keeps beyond a day is no time of day for MS SQL Server: the server refuses it, and
+// the copy ends as for any refused row, after the rows before it.
+TEST_F(MySqlTransfer, ATimeBeyondADayIsRefusedByTheServerNotTheEngine) {
+  const ScratchDatabase db("times",
+                           "CREATE TABLE `tt` (`id` int NOT NULL PRIMARY KEY, `t` time);"
+                           "INSERT INTO `tt` VALUES (1, '10:00:00'), (2, '838:59:59'), (3, '11:00:00');");
+  source.setCopyTableContent(true);
+  transfer(db, {"tt"});
+  EXPECT_EQ(textRows(received("tt")), (std::vector<Strings>{{"1", "1899-12-30 10:00:00"}}));
+  const Strings reported = reports(events);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_THAT(reported[0],
+              testing::StartsWith("ErrorOccured(Unexpected error while transfering data of table [tt] - "));
+  EXPECT_THAT(reported[0], testing::Not(testing::HasSubstr("Type mismatch")));
+}
+
+// Merge mode passes over rows whose key is there already; rows that differ only in what MySQL
+// tells apart must not look alike on MS SQL Server.
+TEST_F(MySqlTransfer, KeysDistinctInMySqlStayDistinctInMergeMode) {
+  const ScratchDatabase db(
+      "distinct",
+      "CREATE TABLE `codes` (`code` varchar(5) COLLATE utf8mb4_bin NOT NULL PRIMARY KEY);"
+      "INSERT INTO `codes` VALUES ('abc'), ('ABC'), ('Abc');"
+      "CREATE TABLE `ticks` (`at` datetime(6) NOT NULL PRIMARY KEY, `n` int);"
+      "INSERT INTO `ticks` SELECT timestamp'2024-05-06 07:08:09' + interval seq microsecond, seq FROM seq_1_to_300;");
+  source.setCopyTableContent(true);
+  transfer(db, {"codes", "ticks"});
+  EXPECT_EQ(reports(events), Strings{});
+  EXPECT_EQ(received("codes").rows.size(), 3u);
+  EXPECT_EQ(received("ticks").rows.size(), 300u);
+}
+
+// Expressions are defaults of their own kind: the current date and time have their equal, the
+// others are left out and said so.
+TEST_F(MySqlTransfer, ExpressionDefaultsAreTranslatedOrLeftOutWithAReport) {
+  const ScratchDatabase db("expressions",
+                           "CREATE TABLE `e` (`u` varchar(36) DEFAULT uuid(), `l` varchar(10) DEFAULT 'uuid()',"
+                           "  `c` int DEFAULT (1 + 2), `d` date DEFAULT curdate(),"
+                           "  `ts` datetime(3) DEFAULT current_timestamp(3), `n` datetime DEFAULT now());");
+  transfer(db, {"e"});
+  EXPECT_EQ(server.statements(),
+            Strings{"Create Table [e]([u] nvarchar(72) NULL, [l] nvarchar(20) NULL Default N'uuid()', [c] BigInt NULL, "
+                    "[d] datetime NULL Default CONVERT(date, getdate()), [ts] datetime2(3) NULL Default getdate(), "
+                    "[n] datetime NULL Default getdate())"});
+  EXPECT_EQ(
+      reports(events),
+      (Strings{"ErrorOccured(The default uuid() of column u of table e has no equal in MS SQL Server and is left "
+               "out | 64 | Column Definition)",
+               "ErrorOccured(The default (1 + 2) of column c of table e has no equal in MS SQL Server and is left "
+               "out | 64 | Column Definition)"}));
 }
 
 TEST_F(MySqlTransfer, NamesWithBackQuotesBracketsAndOtherLetters) {
@@ -207,7 +307,7 @@ TEST_F(MySqlTransfer, NamesWithBackQuotesBracketsAndOtherLetters) {
   source.setCopyTableContent(true);
   transfer(db, {"we`ird]"});
   EXPECT_EQ(server.statements(),
-            (Strings{"Create Table [we`ird]]]([c]]1] BigInt NOT NULL, [Größe] nvarchar(5) NULL, [x`y] BigInt NULL)",
+            (Strings{"Create Table [we`ird]]]([c]]1] BigInt NOT NULL, [Größe] nvarchar(10) NULL, [x`y] BigInt NULL)",
                      "alter table [we`ird]]] add primary key ([c]]1])",
                      "create unique index [u]]] on [we`ird]]] ([Größe]) where [Größe] is not null",
                      "INSERT INTO [we`ird]]] ([c]]1], [Größe], [x`y])  VALUES(1, N'ä', 2)"}));

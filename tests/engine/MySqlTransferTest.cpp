@@ -26,7 +26,7 @@ TEST_F(MySqlTransfer, AllTablesGood) {
                      "TableContentTransferStarted(b, 0)", "TableConversionSuccessed(b)",
                      "TableRelationsConversionStarted(a)", "TableRelationsConversionStarted(b)", "ConversionEnded()"}));
   EXPECT_EQ(server.statements(),
-            (Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(5) NULL)",
+            (Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(10) NULL)",
                      "alter table [a] add primary key ([id])", "INSERT INTO [a] ([id], [v])  VALUES(1, N'x')",
                      "INSERT INTO [a] ([id], [v])  VALUES(2, NULL)", "Create Table [b]([id] BigInt NULL)"}));
   EXPECT_EQ(server.openConnections(), 0);
@@ -38,7 +38,7 @@ TEST_F(MySqlTransfer, WithoutRowsTheKeysAreFollowedBySuccess) {
   transfer(db, {"a"});
   EXPECT_EQ(events.events, (Strings{"ConversionStarted(1, false)", "TableConversionStarted(a)",
                                     "TableConversionSuccessed(a)", "ConversionEnded()"}));
-  EXPECT_EQ(server.statements(), (Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(5) NULL)",
+  EXPECT_EQ(server.statements(), (Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(10) NULL)",
                                           "alter table [a] add primary key ([id])"}));
 }
 
@@ -84,6 +84,53 @@ TEST_F(MySqlTransfer, ADropRefusedBecauseOfRelationshipsFailsThatTable) {
                      "TableConversionStarted(parent)", "TableConversionFailed(parent)", "ConversionEnded()"}));
 }
 
+// What a scheduled run does every day: the same overwrite, relationships and all, into the same
+// database. A table referenced by another listed table is dropped after it; one referenced from
+// outside the list is not, and said so.
+TEST_F(MySqlTransfer, OverwriteWithRelationshipsCanBeRepeated) {
+  const ScratchDatabase db("again",
+                           "CREATE TABLE `parent` (`id` int NOT NULL PRIMARY KEY);"
+                           "CREATE TABLE `child` (`id` int NOT NULL PRIMARY KEY, `pid` int,"
+                           "  CONSTRAINT `fk_child` FOREIGN KEY (`pid`) REFERENCES `parent` (`id`)"
+                           "  ON DELETE CASCADE ON UPDATE CASCADE);"
+                           "CREATE TABLE `grandchild` (`cid` int,"
+                           "  CONSTRAINT `fk_grandchild` FOREIGN KEY (`cid`) REFERENCES `child` (`id`)"
+                           "  ON DELETE CASCADE ON UPDATE CASCADE);"
+                           "INSERT INTO `parent` VALUES (1), (2); INSERT INTO `child` VALUES (10, 1), (20, 2);"
+                           "INSERT INTO `grandchild` VALUES (10);");
+  source.setConvertMode(engine::ConvertModeOverwrite);
+  source.setCopyTableContent(true);
+  source.setConvertRelationships(true);
+  const engine::NameList tables{"parent", "child", "grandchild"};
+  transfer(db, tables);
+  const std::size_t firstRunEvents = events.events.size();
+  const auto snapshot = [&] {
+    std::vector<std::size_t> shape;
+    for (const char* table : {"parent", "child", "grandchild"})
+      shape.insert(shape.end(), {received(table).rows.size(), received(table).foreignKeys.size()});
+    return shape;
+  };
+  const std::vector<std::size_t> first = snapshot();
+  EXPECT_EQ(first, (std::vector<std::size_t>{2, 0, 2, 1, 1, 1}));
+
+  transfer(db, tables);
+  EXPECT_EQ(Strings(events.events.begin() + static_cast<std::ptrdiff_t>(firstRunEvents), events.events.end()),
+            Strings(events.events.begin(), events.events.begin() + static_cast<std::ptrdiff_t>(firstRunEvents)))
+      << "the second run goes as the first";
+  EXPECT_EQ(snapshot(), first);
+
+  // A table outside the list still holds on to its parent.
+  events.events.clear();
+  transfer(db, {"parent", "child"});
+  EXPECT_EQ(events.events.at(1),
+            "ErrorOccured(Could not drop table 'parent' due to relationship(s) with other table(s) | 16 | MS SQL "
+            "Server)");
+  EXPECT_EQ(events.events.at(2),
+            "ErrorOccured(Could not drop table 'child' due to relationship(s) with other table(s) | 16 | MS SQL "
+            "Server)");
+  EXPECT_EQ(received("parent").rows.size(), 2u);
+}
+
 TEST_F(MySqlTransfer, OverwriteDropsEachListedTableFirstAndPassesOverMissingOnes) {
   const ScratchDatabase db("overwrite", twoTables);
   server.database("Dest").table("a").column("old", "int");
@@ -94,7 +141,7 @@ TEST_F(MySqlTransfer, OverwriteDropsEachListedTableFirstAndPassesOverMissingOnes
                      "TableConversionStarted(b)", "TableConversionSuccessed(b)", "ConversionEnded()"}));
   EXPECT_EQ(
       server.statements(),
-      (Strings{"drop table  [a]", "drop table  [b]", "Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(5) NULL)",
+      (Strings{"drop table  [a]", "drop table  [b]", "Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(10) NULL)",
                "alter table [a] add primary key ([id])", "Create Table [b]([id] BigInt NULL)"}));
 }
 
@@ -136,7 +183,7 @@ TEST_F(MySqlTransfer, MergeFillsAnExistingTableAndPassesOverDuplicateKeysOnly) {
   server.database("Dest")
       .table("a")
       .column("id", "int not null")
-      .column("v", "nvarchar(5)")
+      .column("v", "nvarchar(10)")
       .primaryKey("PK_a", {"id"})
       .row({1, "old"});
   source.setCopyTableContent(true);
@@ -146,7 +193,7 @@ TEST_F(MySqlTransfer, MergeFillsAnExistingTableAndPassesOverDuplicateKeysOnly) {
                      "TableRecordConverted() x 2", "TableConversionSuccessed(a)", "ConversionEnded()"}));
   // The table keeps its definition: no key is added to it.
   EXPECT_EQ(server.statements(),
-            (Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(5) NULL)",
+            (Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(10) NULL)",
                      "INSERT INTO [a] ([id], [v])  VALUES(1, N'x')", "INSERT INTO [a] ([id], [v])  VALUES(2, N'y')"}));
   EXPECT_EQ(received("a").rows,
             (std::vector<std::vector<ado::Variant>>{{ado::Variant::fromInt(1), ado::Variant::fromText("old")},
@@ -157,7 +204,7 @@ TEST_F(MySqlTransfer, MergeReportsARowRefusedForAnotherReasonAndEndsTheCopy) {
   const ScratchDatabase db("mergenull",
                            "CREATE TABLE `a` (`id` int NOT NULL PRIMARY KEY, `v` varchar(5));"
                            "INSERT INTO `a` VALUES (1, NULL), (2, 'y');");
-  server.database("Dest").table("a").column("id", "int not null").column("v", "nvarchar(5) not null");
+  server.database("Dest").table("a").column("id", "int not null").column("v", "nvarchar(10) not null");
   source.setCopyTableContent(true);
   transfer(db, {"a"});
   EXPECT_EQ(events.folded(),
@@ -180,7 +227,7 @@ TEST_F(MySqlTransfer, IdentityInsertionIsSwitchedOffAfterARowSkippedInMergeMode)
   server.database("Dest")
       .table("t")
       .column("id", "int identity")
-      .column("v", "nvarchar(5)")
+      .column("v", "nvarchar(10)")
       .primaryKey("PK_t", {"id"})
       .row({1, "old"});
   source.setCopyTableContent(true);
@@ -188,7 +235,7 @@ TEST_F(MySqlTransfer, IdentityInsertionIsSwitchedOffAfterARowSkippedInMergeMode)
   EXPECT_EQ(
       server.statements(),
       (Strings{
-          "Create Table [t]([id] BigInt NOT NULL Identity, [v] nvarchar(5) NULL)",
+          "Create Table [t]([id] BigInt NOT NULL Identity, [v] nvarchar(10) NULL)",
           "set identity_insert [t] On;INSERT INTO [t] ([id], [v])  VALUES(1, N'x')", "set identity_insert [t] Off;",
           "set identity_insert [t] On;INSERT INTO [t] ([id], [v])  VALUES(2, N'y')", "set identity_insert [t] Off;",
           "set identity_insert [t] On;INSERT INTO [t] ([id], [v])  VALUES(3, N'z')", "set identity_insert [t] Off;"}));
@@ -226,7 +273,7 @@ TEST_F(MySqlTransfer, ARefusedRowEndsTheCopyAndStillSwitchesIdentityInsertionOff
 TEST_F(MySqlTransfer, AFailureIsReportedWithItsOwnErrorsNeverAnOlderListOfTheOtherConnection) {
   const ScratchDatabase db("ownerrors",
                            "CREATE TABLE `a` (`id` int);"
-                           "CREATE TABLE `b` (`d` date DEFAULT curdate());");
+                           "CREATE TABLE `b` (`t` time DEFAULT '838:59:59');");
   server.database("Dest").table("a").column("id", "int");
   transfer(db, {"a", "b"});
   EXPECT_EQ(events.events,
@@ -374,7 +421,7 @@ TEST_F(MySqlTransfer, AnotherModeReportsATableThatExistsAlready) {
                      "ErrorOccured(Unknown error 2714 - There is already an object named 'a' in the database. | 16 | "
                      "MySQL Server)",
                      "TableConversionFailed(a)", "ConversionEnded()"}));
-  EXPECT_EQ(server.statements(), Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(5) NULL)"});
+  EXPECT_EQ(server.statements(), Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(10) NULL)"});
 }
 
 // The program ends in the middle of a row copy (Cancel answered with Yes): the end passes every

@@ -1,11 +1,7 @@
 // The MS SQL Server backend with the real FreeTDS driver, against the recorded SQL Server on a
-// local port (or no server at all).
-#include <arpa/inet.h>
+// local port (what every MS SQL server answers alike is in MsSqlCounterpartsTest.cpp).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "platform/ado/Catalog.h"
 #include "platform/ado/Connection.h"
@@ -24,19 +20,6 @@ namespace {
 
 using testing::ElementsAre;
 
-// A local port that nothing listens on.
-int closedPort() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  ::bind(s, reinterpret_cast<sockaddr*>(&address), size);
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(s);
-  return ntohs(address.sin_port);
-}
-
 class MsSqlBackendTest : public testing::Test {
  protected:
   ado::Connection connect(const std::string& connectionString) {
@@ -49,18 +32,6 @@ class MsSqlBackendTest : public testing::Test {
   ado::provider::ScopedProvider use{"SQLOLEDB.1", odbc::makeMsSqlProvider({})};
 };
 
-TEST_F(MsSqlBackendTest, AClosedPortFailsWithSeventeenWhereTheMsSqlSideReadsIt) {
-  ado::Connection connection;
-  connection.setConnectionString("Provider=SQLOLEDB.1;Password=x;User ID=sa;Data Source=127.0.0.1;port=" +
-                                 std::to_string(closedPort()));
-  const ado::Error error = testsupport::failureOf([&] { connection.Open(); });
-  EXPECT_EQ(error.Number(), ado::errc::Unspecified);
-  ASSERT_GE(connection.Errors().size(), 2u);
-  EXPECT_EQ(connection.Errors()[1].NativeError, 17);
-  EXPECT_EQ(connection.Errors()[1].Description, "Unable to connect: Adaptive Server is unavailable or does not exist");
-  EXPECT_FALSE(connection.IsOpen());
-}
-
 class MsSqlWireTest : public MsSqlBackendTest {
  protected:
   MsSqlWireTest() { server.database("Shop"); }
@@ -68,23 +39,6 @@ class MsSqlWireTest : public MsSqlBackendTest {
   testsupport::RecordedSqlServer server;
   testsupport::RecordedSqlServerWire wire{server};
 };
-
-TEST_F(MsSqlWireTest, ARefusedLoginAndAMissingDatabaseGiveTheServersNumberAtIndexOne) {
-  const std::string wrongPassword =
-      "Provider=SQLOLEDB.1;Password=wrong;User ID=sa;Data Source=127.0.0.1;port=" + std::to_string(wire.port());
-  const std::pair<std::string, std::int32_t> cases[] = {{wrongPassword, 18456},
-                                                        {wire.connectionString("Nowhere"), 4060}};
-  for (const auto& [text, native] : cases) {
-    ado::Connection connection;
-    connection.setConnectionString(text);
-    const ado::Error error = testsupport::failureOf([&] { connection.Open(); });
-    EXPECT_EQ(error.Number(), ado::errc::Unspecified);
-    ASSERT_GE(connection.Errors().size(), 2u) << native;
-    EXPECT_EQ(connection.Errors()[1].NativeError, native);
-    EXPECT_EQ(connection.Errors()[0].Description, "Unable to connect to data source");
-  }
-  EXPECT_EQ(server.openConnections(), 0);
-}
 
 TEST_F(MsSqlWireTest, ValuesWithSeparatorsAndBracesReachTheServerUnchanged) {
   const std::string password = "p;w{d}=x}";
@@ -128,29 +82,6 @@ TEST_F(MsSqlWireTest, StatementErrorsCarryTheAdoNumberOfTheirSqlState) {
                                   "object 'dbo.t'. The duplicate key value is (1).",
                                   "23000"},
                   ado::ErrorEntry{ado::errc::IntegrityViolation, 3621, "The statement has been terminated.", "01000"}));
-}
-
-TEST_F(MsSqlWireTest, StoredProceduresAndSpHelpsResultSetsComeThroughTheDriver) {
-  server.database("Shop").table("t").column("id", "int identity").column("name", "nvarchar(10)");
-  ado::Connection connection = connect(wire.connectionString("Shop"));
-  ado::Command command;
-  command.setActiveConnection(connection);
-  command.setCommandText("sp_databases");
-  command.setCommandType(ado::adCmdStoredProc);
-  ado::Recordset databases = command.Execute();
-  std::vector<std::string> names;
-  for (; !databases.IsEOF(); databases.MoveNext())
-    names.push_back(databases.Fields()["Database_Name"].Value().toText());
-  EXPECT_THAT(names, ElementsAre("master", "model", "msdb", "Shop", "tempdb"));
-
-  ado::Recordset help = connection.Execute("sp_help [t]");
-  ASSERT_TRUE(help.NextRecordset());
-  ASSERT_TRUE(help.NextRecordset());
-  EXPECT_EQ(help.Fields()[0].Name(), "Identity");
-  EXPECT_EQ(help.Fields()[0].Value(), ado::Variant::fromText("id"));
-  while (help.NextRecordset()) {
-  }
-  EXPECT_FALSE(help.IsOpen());
 }
 
 TEST_F(MsSqlWireTest, ATablesRowsAreReadWhileOtherStatementsRunOnTheSameConnection) {

@@ -8,11 +8,7 @@
 
 namespace {
 
-// The collation every text column of the recorded server has unless it names another.
-const std::string defaultCollation = "SQL_Latin1_General_CP1_CI_AS";
-
 using testing::ElementsAre;
-using testing::Field;
 
 std::vector<std::vector<ado::Variant>> rowsOf(ado::Recordset& recordset) {
   std::vector<std::vector<ado::Variant>> rows;
@@ -83,7 +79,8 @@ TEST_F(RecordedSourceTest, ATableReadBackThroughRecordsetAndCatalogEqualsItsFixt
                           ado::Column{"price", ado::adNumeric, 9, 10, 2, ado::adColFixed | ado::adColNullable},
                           ado::Column{"added", ado::adDBTimeStamp, 8, 23, 3, ado::adColFixed | ado::adColNullable},
                           ado::Column{"ref", ado::adGUID, 16, 0, 0, ado::adColFixed | ado::adColNullable},
-                          ado::Column{"note", ado::adLongVarChar, 2147483647, 0, 0, ado::adColNullable, defaultCollation}));
+                          ado::Column{"note", ado::adLongVarChar, 2147483647, 0, 0, ado::adColNullable,
+                                      "SQL_Latin1_General_CP1_CI_AS"}));
   EXPECT_THAT(lines.Indexes(),
               ElementsAre(ado::Index{"PK_Lines", true, true, {{"line"}}}, ado::Index{"IX_ref", false, true, {{"ref"}}},
                           ado::Index{"IX_price", false, false, {{"price"}}}));
@@ -132,39 +129,7 @@ TEST_F(RecordedSourceTest, TheColumnsRowsetGivesDefaultsAsStoredAndMatchesNamesI
             std::tuple(ado::Variant::fromBool(false), ado::Variant::fromInt(ado::adInteger), ado::Variant::null()));
 }
 
-TEST_F(RecordedSourceTest, SpHelpsThirdResultNamesTheIdentityColumn) {
-  ado::Connection connection = connect();
-  const auto identityOf = [&](const std::string& table) {
-    ado::Recordset help = connection.Execute("sp_help " + table);
-    EXPECT_TRUE(help.NextRecordset());
-    EXPECT_TRUE(help.NextRecordset());
-    EXPECT_EQ(help.Fields()[0].Name(), "Identity");
-    return help.Fields()[0].Value().toText();
-  };
-  EXPECT_EQ(identityOf("[Order Details]]]"), "line");
-  EXPECT_EQ(identityOf("[Customers]"), "No identity column defined.");
-
-  const ado::Error missing = testsupport::failureOf([&] { connection.Execute("sp_help [Nothing]"); });
-  EXPECT_EQ(missing.Number(), ado::errc::ErrorsInCommand);
-  EXPECT_EQ(connection.Errors().at(0).NativeError, 15009);
-}
-
-TEST_F(RecordedSourceTest, SpDatabasesListsEveryDatabaseByName) {
-  server.database("Archive");
-  ado::Connection connection = connect("");
-  ado::Command command;
-  command.setActiveConnection(connection);
-  command.setCommandText("sp_databases");
-  command.setCommandType(ado::adCmdStoredProc);
-  ado::Recordset databases = command.Execute();
-  std::vector<std::string> names;
-  for (; !databases.IsEOF(); databases.MoveNext())
-    names.push_back(databases.Fields()["Database_Name"].Value().toText());
-  EXPECT_THAT(names, ElementsAre("Archive", "master", "model", "msdb", "Shop", "tempdb"));
-  EXPECT_THAT(server.log(), ElementsAre(Field(&testsupport::RecordedStatement::kind, ado::adCmdStoredProc)));
-}
-
-// ----- Connecting -----
+// ----- Connecting (a closed port, a wrong password, a missing database: MsSqlCounterpartsTest.cpp) -----
 
 struct ConnectCase {
   const char* what;
@@ -173,7 +138,9 @@ struct ConnectCase {
   std::int32_t nativeAtIndex1;
 };
 
-void PrintTo(const ConnectCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const ConnectCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class RecordedConnectTest : public testing::TestWithParam<ConnectCase> {};
 
@@ -197,25 +164,19 @@ const auto nothing = [](testsupport::RecordedSqlServer&) {};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordedConnectTest,
-    testing::Values(
-        ConnectCase{"another host", nothing, "Provider=SQLOLEDB.1;Password=;User ID=sa;Data Source=dbhost;port=1433",
-                    17},
-        ConnectCase{"another port", nothing, "Provider=SQLOLEDB.1;Password=;User ID=sa;Data Source=localhost;port=1434",
-                    17},
-        ConnectCase{"wrong password", nothing,
-                    "Provider=SQLOLEDB.1;Password=x;User ID=sa;Data Source=localhost;port=1433", 18456},
-        ConnectCase{"unknown login", nothing,
-                    "Provider=SQLOLEDB.1;Password=;User ID=bob;Data Source=localhost;port=1433", 18456},
-        ConnectCase{"missing database", nothing,
-                    "Provider=SQLOLEDB.1;Password=;User ID=sa;Data Source=localhost;port=1433;Database=Nope", 4060},
-        ConnectCase{"untrusted Windows login", [](auto& s) { s.setTrustsWindowsLogins(false); },
-                    "Provider=SQLOLEDB.1;Integrated Security=SSPI;Server=localhost;port=1433", 18452},
-        ConnectCase{"scripted",
-                    [](auto& s) {
-                      s.fail({"", ado::errc::Unspecified, 233, "No process is on the other end.", "08S01",
-                              testsupport::ScriptedFailure::On::Connect});
-                    },
-                    "Provider=SQLOLEDB.1;Password=;User ID=sa;Data Source=localhost;port=1433;Database=Shop", 233}),
+    testing::Values(ConnectCase{"another host", nothing,
+                                "Provider=SQLOLEDB.1;Password=;User ID=sa;Data Source=dbhost;port=1433", 17},
+                    ConnectCase{"unknown login", nothing,
+                                "Provider=SQLOLEDB.1;Password=;User ID=bob;Data Source=localhost;port=1433", 18456},
+                    ConnectCase{"untrusted Windows login", [](auto& s) { s.setTrustsWindowsLogins(false); },
+                                "Provider=SQLOLEDB.1;Integrated Security=SSPI;Server=localhost;port=1433", 18452},
+                    ConnectCase{
+                        "scripted",
+                        [](auto& s) {
+                          s.fail({"", ado::errc::Unspecified, 233, "No process is on the other end.", "08S01",
+                                  testsupport::ScriptedFailure::On::Connect});
+                        },
+                        "Provider=SQLOLEDB.1;Password=;User ID=sa;Data Source=localhost;port=1433;Database=Shop", 233}),
     [](const auto& test) {
       std::string name = test.param.what;
       for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -306,9 +267,10 @@ TEST_F(RecordedDestinationTest, DefinitionsAreRefusedWithTheServersNumbers) {
   // What was made reaches the catalogue as any fixture does.
   ado::Catalog catalog;
   catalog.setActiveConnection(connection);
-  EXPECT_THAT(catalog.Tables().Item("t").Columns(),
-              ElementsAre(ado::Column{"id", ado::adBigInt, 8, 19, 0, ado::adColFixed},
-                          ado::Column{"name", ado::adVarChar, 50, 0, 0, ado::adColNullable, defaultCollation}));
+  EXPECT_THAT(
+      catalog.Tables().Item("t").Columns(),
+      ElementsAre(ado::Column{"id", ado::adBigInt, 8, 19, 0, ado::adColFixed},
+                  ado::Column{"name", ado::adVarChar, 50, 0, 0, ado::adColNullable, "SQL_Latin1_General_CP1_CI_AS"}));
   EXPECT_EQ(server.table("Shop", "t").columns.at(1).defaultText, "('it''s')");
   EXPECT_TRUE(server.hasDatabase("Shop"));
   EXPECT_EQ(server.log().size(), 8u);

@@ -13,7 +13,9 @@ struct TypeCase {
   ado::Column expected;            // name, Type, DefinedSize, Precision, NumericScale, Attributes
 };
 
-void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.system.typeName << "(" << c.system.maxLength << ")"; }
+void PrintTo(const TypeCase& c, std::ostream* os) {
+  *os << c.system.typeName << "(" << c.system.maxLength << ")";
+}
 
 class MsSqlCatalogTypeTest : public testing::TestWithParam<TypeCase> {};
 
@@ -67,6 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
       const auto& system = test.param.system;
       return system.typeName + (system.maxLength == -1 ? "_max" : "");
     });
+
+// The engine reads a case-sensitive or binary comparison from it.
+TEST(MsSqlCatalogTypeTest, TheColumnsCollationReachesTheCatalogue) {
+  odbc::MsSqlSystemColumn system{"c", "varchar", 10, 0, 0};
+  system.collation = "Latin1_General_100_CS_AS";
+  EXPECT_EQ(odbc::msSqlCatalogColumn(system).Collation, "Latin1_General_100_CS_AS");
+}
 
 TEST(MsSqlSystemTypeTest, ATypeAsWrittenGetsTheSystemViewsSizes) {
   struct Case {

@@ -1,15 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "platform/odbc/MySqlConnectionString.h"
 #include "platform/odbc/MySqlErrors.h"
 #include "tests/odbc/MySqlFixture.h"
+#include "tests/support/ClosedPort.h"
 
 namespace {
 
+using testsupport::closedPort;
 using testsupport::mariaDb;
 
 TEST(MySqlErrorNumbers, FollowTheSqlStateAndKeepEveryRecord) {
@@ -55,18 +54,6 @@ class MySqlErrorsTest : public testsupport::MySqlTest {
     }
     ADD_FAILURE() << "the connection opened";
     return {};
-  }
-
-  static int closedPort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    close(s);  // nothing listens there now
-    return ntohs(address.sin_port);
   }
 };
 

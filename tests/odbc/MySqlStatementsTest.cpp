@@ -70,6 +70,7 @@ TEST_F(MySqlStatementsTest, AResultBeingReadLeavesTheConnectionFreeForOtherState
     writer.Fields()["name"].setValue(Variant::fromText(read.back() + " copy"));
     writer.Update();
   }
+  writer.Close();  // it may hold the rows until then
   EXPECT_THAT(read, ElementsAre("bolt", "nut", "washer")) << "the copies made meanwhile are not read";
   EXPECT_EQ(c.Execute("select count(*) from `parts`").Fields()[0].Value().toInt64(), 6);
 }

@@ -90,23 +90,43 @@ TEST_F(MySqlUpdatableTest, AssignedValuesAreStoredAsTheColumnHoldsThem) {
   for (const auto& [field, value] : assigned) target.Fields()[field].setValue(value);
   EXPECT_EQ(target.Fields()["d52"].Value(), Variant::fromDecimal("1.01"));
   target.Update();
+  target.Close();
   EXPECT_EQ(db.run("select id, v5, hex(l1), i, ti, d52, dt, ts, tm, hex(bl), b1+0, b4+0, st, note from target"),
             "1\tabcde\t80E9\t42\t-3\t1.01\t2001-02-03\t2001-02-03 04:05:06.250000\t-12:00:00\t00FF10\t1\t9\ta,b\tx\n")
       << "unassigned fields take their defaults";
 }
 
-TEST_F(MySqlUpdatableTest, ARefusedRowFailsAtUpdateAndCanBeCancelled) {
-  db.run("insert into target (id) values (7)");
-  target.AddNew();
-  target.Fields()["id"].setValue(Variant::fromText("7"));
-  EXPECT_THROW(target.Update(), ado::Error);
-  EXPECT_THAT(connection.Errors(), ElementsAre(testing::Field(&ado::ErrorEntry::NativeError, 1062)));
-  EXPECT_EQ(connection.Errors()[0].Number, ado::errc::ErrorsInCommand);
-  target.CancelUpdate();
-  target.AddNew();
-  target.Fields()["id"].setValue(Variant::fromInt(8));
-  target.Update();
-  EXPECT_EQ(db.run("select group_concat(id order by id) from target"), "7,8\n");
+TEST_F(MySqlUpdatableTest, ARefusedRowFailsForItselfAndTheRowsAroundItAreStored) {
+  db.run(
+      "insert into target (id) values (7); create table plain like target; alter table plain engine=MyISAM;"
+      " insert into plain (id) values (7)");
+  // A MyISAM table takes each row at its Update; an InnoDB table holds them until its Close.
+  for (const auto& [table, refusedAt] : {std::pair{"`plain`", "Update 7"}, std::pair{"`target`", "Close"}}) {
+    ado::Recordset rows;
+    rows.Open(table, connection, ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdTable);
+    std::vector<std::string> refused;
+    const auto step = [&](const std::string& name, auto&& operation) {
+      try {
+        operation();
+      } catch (const ado::Error&) {
+        EXPECT_EQ(connection.Errors().at(0).Number, ado::errc::ErrorsInCommand);
+        EXPECT_EQ(connection.Errors()[0].NativeError, 1062);
+        refused.push_back(name);
+      }
+    };
+    for (int id : {6, 7, 8}) {
+      rows.AddNew();
+      rows.Fields()["id"].setValue(Variant::fromInt(id));
+      step("Update " + std::to_string(id), [&] { rows.Update(); });
+    }
+    step("Close", [&] { rows.Close(); });
+    EXPECT_THAT(refused, ElementsAre(refusedAt)) << table;
+    EXPECT_EQ(rows.IsOpen(), refused[0] == "Close") << table << ": a refusal at Close leaves the record set open";
+    rows.Close();
+    EXPECT_FALSE(rows.IsOpen());
+  }
+  EXPECT_EQ(db.run("select group_concat(id order by id) from target; select group_concat(id order by id) from plain"),
+            "6,7,8\n6,7,8\n");
 }
 
 TEST_F(MySqlUpdatableTest, PiecesAppendedToABlobArriveWhole) {
@@ -118,6 +138,8 @@ TEST_F(MySqlUpdatableTest, PiecesAppendedToABlobArriveWhole) {
         ado::Bytes(whole.begin() + static_cast<std::ptrdiff_t>(at),
                    whole.begin() + static_cast<std::ptrdiff_t>(std::min(at + 1000, whole.size()))));
   target.Update();
+  target.Close();
+  target.Open("`target`", connection, ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdTable);
   ado::Recordset back = connection.Execute("select bl from target");
   EXPECT_EQ(back.Fields()[0].Value(), Variant::fromBytes(whole));
   target.AddNew();
@@ -136,6 +158,7 @@ TEST_F(MySqlUpdatableTest, ATableOpenedForNewRowsIsNeverRead) {
   table.AddNew();
   table.Fields()["v5"].setValue(Variant::fromText("w"));
   table.Update();
+  table.Close();
   EXPECT_EQ(db.run("select v5 from target"), "w\n");
   db.run("drop user 'writer'@'%'");
 

@@ -63,6 +63,7 @@ TEST_F(MySqlValuesTest, ValuesRoundTripExactly) {
   table.AddNew();
   for (std::size_t i = 0; i < std::size(cases); ++i) table.Fields()[static_cast<int>(i)].setValue(cases[i].written);
   table.Update();
+  table.Close();  // it may hold the row until then
 
   ado::Recordset back = c.Execute("select * from `v`");
   std::string shownOnServer = "select ";

@@ -76,7 +76,10 @@ class PlainBackend : public odbc::Backend {
     return nullptr;
   }
 
+  std::optional<int> queryTimeoutSeconds() const override { return queryTimeout; }
+
   std::string database;
+  std::optional<int> queryTimeout;
 
  private:
   static ado::Error failure(const odbc::Diagnostics& records) {
@@ -180,6 +183,21 @@ TEST_F(OdbcCoreTest, AConnectionWhoseSnapshotCannotBeEndedIsNotGivenBack) {
 
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(readAll(*pool->query("select id from t")).size(), 3u) << "no dead connection is used";
+}
+
+// Connector/ODBC puts "no timeout" in place of a query timeout: a statement that relies on one must
+// not run without it.
+TEST_F(OdbcCoreTest, AQueryTimeoutTheDriverDoesNotKeepFailsTheStatement) {
+  backend->queryTimeout = 30;
+  try {
+    pool->run("insert into t values (5, 'five')");
+    FAIL() << "the statement ran without its timeout";
+  } catch (const ado::Error& e) {
+    ASSERT_FALSE(e.ProviderErrors().empty());
+    EXPECT_EQ(e.ProviderErrors()[0].SQLState, "01S02") << e.ProviderErrors()[0].Description;
+  }
+  backend->queryTimeout.reset();
+  EXPECT_EQ(readAll(*pool->query("select id from t where id = 5")).size(), 0u);
 }
 
 }  // namespace

@@ -62,6 +62,22 @@ inline constexpr KnownDifference existingDatabaseCreated{
     "error 1801 \"Database '...' already exists. Choose a different database name.\"",
     "the same text under error 33557097"};
 
+inline constexpr KnownDifference systemDatabasesListed{
+    "sp_databases",
+    "https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/sp-databases-transact-sql",
+    "every database of the instance, master, msdb and tempdb among them",
+    "the user databases that hold a table; no system database, no empty one"};
+
+inline constexpr KnownDifference closingBracketInNames{
+    "a delimited identifier holding \"]\", written \"]]\" ([a]]b])",
+    "https://learn.microsoft.com/en-us/sql/relational-databases/databases/database-identifiers", "the name a]b",
+    "error 33557097 \"syntax error at or near \"]\"\""};
+
+inline constexpr KnownDifference identityInsertWithBlankName{
+    "SET IDENTITY_INSERT [a b] ON, then an insert with the identity value, for a table name holding a blank",
+    "https://learn.microsoft.com/en-us/sql/t-sql/statements/set-identity-insert-transact-sql", "the row is inserted",
+    "error 33557097 \"cannot insert a non-DEFAULT value into column\"; names without blanks work"};
+
 inline constexpr KnownDifference concurrentDatabaseCreation{
     "CREATE DATABASE in two sessions at once",
     "https://learn.microsoft.com/en-us/sql/t-sql/statements/create-database-transact-sql", "both databases are created",

@@ -53,6 +53,12 @@ const RecordedColumn* RecordedTable::findColumn(std::string_view column) const {
   return found == columns.end() ? nullptr : &*found;
 }
 
+std::string RecordedColumn::collationName() const {
+  const std::string& type = system.typeName;
+  if (type.find("char") == std::string::npos && type != "text" && type != "ntext") return "";
+  return system.collation.empty() ? "SQL_Latin1_General_CP1_CI_AS" : system.collation;
+}
+
 // ----- Builders -----
 
 TableBuilder::TableBuilder(std::shared_ptr<State> state, std::string database, std::string table)
@@ -78,16 +84,6 @@ TableBuilder& TableBuilder::column(std::string name, std::string_view type, std:
                                 odbc::stripDriverPrefixes(error.records.front().message));
   }
   return *this;
-}
-
-bool RecordedColumn::isCharacter() const {
-  const std::string& type = system.typeName;
-  return type.find("char") != std::string::npos || type == "text" || type == "ntext";
-}
-
-std::string RecordedColumn::reportedCollation() const {
-  if (!isCharacter()) return {};
-  return system.collation.empty() ? "SQL_Latin1_General_CP1_CI_AS" : system.collation;
 }
 
 TableBuilder& TableBuilder::hidden() {

@@ -95,9 +95,9 @@ struct RecordedColumn {
   std::optional<std::string> defaultText;  // as the server stores it: "((0))", "(getdate())", "('abc')"
   bool hidden = false;                     // a HIDDEN period column: left out of select *
   const std::string& name() const noexcept { return system.name; }
-  bool isCharacter() const;
-  // As the server reports it: the column's own, else the database's default for a text column.
-  std::string reportedCollation() const;
+  // sys.columns.collation_name: the COLLATE clause's, else the server's default for a character
+  // column; "" for any other column.
+  std::string collationName() const;
 };
 
 struct RecordedIndex {

@@ -132,6 +132,7 @@ struct Expression {
 ado::Variant text(std::string value) {
   return ado::Variant::fromText(std::move(value));
 }
+
 ado::Variant number(std::int64_t value) {
   return ado::Variant::fromInt(value);
 }
@@ -182,9 +183,8 @@ const std::map<std::string, Expression>& expressions() {
         {"c.collation_name",
          {"nvarchar(128)",
           [](const Context& r) {
-            const RecordedColumn& column = columnOf(r);
-            if (!column.isCharacter()) return ado::Variant::null();
-            return text(column.reportedCollation());
+            const std::string collation = columnOf(r).collationName();
+            return collation.empty() ? ado::Variant::null() : text(collation);
           }}},
         {"object_definition(c.default_object_id)",
          {"nvarchar(max)",

@@ -58,7 +58,7 @@ ResultSet columnsResult(const RecordedTable& table) {
                            fiveWide(numeric ? std::optional(system.scale) : std::nullopt),
                            text(system.nullable ? "yes" : "no"), text(character || fixed ? "no" : "(n/a)"),
                            text(character || fixed ? (system.nullable ? "yes" : "no") : "(n/a)"),
-                           character ? text(column.reportedCollation()) : ado::Variant::null()});
+                           character ? text(column.collationName()) : ado::Variant::null()});
   }
   return result;
 }

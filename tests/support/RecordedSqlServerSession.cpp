@@ -238,8 +238,9 @@ const RecordedTable* Catalog::find(const std::string& table) {
 std::vector<ado::Column> Catalog::columns(const std::string& table) {
   std::vector<ado::Column> result;
   for (const RecordedColumn& column : find(table)->columns) {
-    result.push_back(odbc::msSqlCatalogColumn(column.system));
-    result.back().Collation = column.reportedCollation();
+    odbc::MsSqlSystemColumn system = column.system;
+    system.collation = column.collationName();
+    result.push_back(odbc::msSqlCatalogColumn(system));
   }
   return result;
 }

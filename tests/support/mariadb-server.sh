@@ -29,7 +29,7 @@ case "$command" in
     rm -rf "$dir"
     # Temporary tables of its own: servers of other runs may use the same names in a shared /tmp.
     mkdir -p "$dir" "$dir/tmp"
-    mariadb-install-db --no-defaults --datadir="$dir/data" --user="$user" \
+    mariadb-install-db --no-defaults --datadir="$dir/data" --user="$user" --tmpdir="$dir/tmp" \
       --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1 \
       || { cat "$dir/install.log" >&2; exit 1; }
     for attempt in $(seq 1 20); do

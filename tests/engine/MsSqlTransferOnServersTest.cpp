@@ -1,6 +1,5 @@
-// The MS SQL side against a live server through FreeTDS (the SQL Server TABLORA_TEST_MSSQL names,
-// else the test run's Babelfish server: tests/support/LiveMsSql.h), into the test run's MariaDB
-// server.
+// The MS SQL side as a source, through each MS SQL counterpart (the recorded server in process and
+// through FreeTDS on its TDS port, the live server), into the test run's MariaDB server.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,30 +9,28 @@
 #include "engine/MySqlDatabase.h"
 #include "platform/odbc/Backends.h"
 #include "tests/support/KnownDifferences.h"
-#include "tests/support/LiveMsSql.h"
 #include "tests/support/MariaDb.h"
+#include "tests/support/MsSqlCounterpart.h"
 #include "tests/support/RecordingEvents.h"
 #include "tests/support/TestHost.h"
 
 namespace {
 
-using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 namespace differs = testsupport::differs;
 using testsupport::expectedFrom;
 
-class MsSqlTransferLiveTest : public testing::Test {
+class MsSqlTransferOnServers : public testsupport::MsSqlCounterpartTest {
  protected:
   void SetUp() override {
-    server = testsupport::liveMsSql();
-    if (!server) GTEST_SKIP() << "TABLORA_TEST_MSSQL names no server";
-    database.emplace(*server);
-    source.setServer(server->host);
-    source.setPortNo(static_cast<std::uint16_t>(server->port));
-    source.setUserId(server->user);
-    source.setPassword(server->password);
-    source.setDbName(database->name());
+    MsSqlCounterpartTest::SetUp();
+    if (IsSkipped()) return;
+    source.setServer(server->login().host);
+    source.setPortNo(static_cast<std::uint16_t>(server->login().port));
+    source.setUserId(server->login().user);
+    source.setPassword(server->login().password);
+    source.setDbName(server->database());
     source.setEvents(&events);
   }
 
@@ -44,37 +41,29 @@ class MsSqlTransferLiveTest : public testing::Test {
     return lines;
   }
 
-  ado::provider::ScopedProvider useMsSql{"SQLOLEDB.1", odbc::makeMsSqlProvider({})};
   ado::provider::ScopedProvider useMariaDb{"MySql ODBC 3.51 Driver", odbc::makeMySqlProvider({})};
-  std::optional<testsupport::LiveMsSqlServer> server;
-  std::optional<testsupport::LiveMsSqlDatabase> database;
   testsupport::TestHost host;
   testsupport::RecordingEvents events;
   engine::MsSqlDatabase source{host};
   testsupport::ScratchDatabase mysql{"live"};
 };
 
-TEST_F(MsSqlTransferLiveTest, ListsCreatesAndTransfers) {
-  database->connection().Execute(
+TEST_P(MsSqlTransferOnServers, ListsAndTransfersATable) {
+  server->execute(
       "create table [Live Orders] ([id] int identity primary key, [name] nvarchar(40) not null default N'x', "
       "[price] decimal(10,2) null, [added] datetime not null default getdate(), [photo] varbinary(max) null)");
-  database->connection().Execute("create view [Live View] as select [id] from [Live Orders]");
-  database->connection().Execute(
+  if (testsupport::RecordedSqlServer* recorded = server->recorded()) {
+    recorded->database(server->database()).view("Live View").column("id", "int");  // it runs no CREATE VIEW
+  } else {
+    server->execute("create view [Live View] as select [id] from [Live Orders]");
+  }
+  server->execute(
       "insert into [Live Orders] ([name], [price], [added], [photo]) values (N'Grüße', 12.50, "
       "'2001-02-03T04:05:06.997', 0x00FF00), (N'Bob', null, '2024-12-31T23:59:59', null)");
 
-  const auto databases = source.GetDatabases();
-  ASSERT_TRUE(databases.has_value());
-  EXPECT_THAT(*databases, Contains(database->name()));
   EXPECT_EQ(source.GetTablesFromDatabase(),
-            engine::NameList{
-                expectedFrom<std::string>(*server, differs::lowercasedCatalogueNames, "Live Orders", "live orders")});
-  EXPECT_FALSE(source.CreateDatabase(database->name()));
-  EXPECT_THAT(events.events, ElementsAre(expectedFrom(
-                                 *server, differs::existingDatabaseCreated,
-                                 "ErrorOccured(Database " + database->name() + " already exists. | 16 | MS SQL Server)",
-                                 "ErrorOccured(Unexpected Error No. 33557097 - Database '" + database->name() +
-                                     "' already exists. Choose a different database name. | 16 | MS SQL Server)")));
+            engine::NameList{expectedFrom<std::string>(server->login(), differs::lowercasedCatalogueNames,
+                                                       "Live Orders", "live orders")});
 
   const testsupport::MariaDbServer& mariaDb = testsupport::mariaDb();
   engine::MySqlDatabase destination(host);
@@ -85,9 +74,8 @@ TEST_F(MsSqlTransferLiveTest, ListsCreatesAndTransfers) {
   destination.setDbName(mysql.name());
   source.setCopyTableContent(true);
   source.setConvertMode(engine::ConvertModeOverwrite);
-  events.events.clear();
   source.TransferToDest(destination, {"Live Orders"});
-  if (server->kind == testsupport::LiveMsSqlKind::Babelfish) {
+  if (server->isBabelfish()) {
     EXPECT_THAT(
         events.folded(),
         ElementsAre("ConversionStarted(1, false)", "TableConversionStarted(Live Orders)",
@@ -109,5 +97,8 @@ TEST_F(MsSqlTransferLiveTest, ListsCreatesAndTransfers) {
                     "column_name = 'id'"),
               ElementsAre("auto_increment"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, MsSqlTransferOnServers, testsupport::allMsSqlCounterparts(),
+                         testsupport::msSqlCounterpartName);
 
 }  // namespace

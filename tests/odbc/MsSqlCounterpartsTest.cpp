@@ -1,15 +1,18 @@
-// The MS SQL Server backend against a live server: the SQL Server TABLORA_TEST_MSSQL names, else
-// the test run's Babelfish server (tests/support/LiveMsSql.h); skipped when there is neither.
+// The MS SQL Server backend through the ADO layer, each behaviour against every counterpart: the
+// recorded server in process, the recorded server through FreeTDS, and the live server (a named
+// SQL Server, else the test run's Babelfish server; skipped only when there is neither).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <algorithm>
+
 #include "platform/ado/Catalog.h"
 #include "platform/ado/Connection.h"
-#include "platform/odbc/Backends.h"
 #include "platform/odbc/MsSqlTypes.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/KnownDifferences.h"
-#include "tests/support/LiveMsSql.h"
-#include "tests/support/RecordedSqlServer.h"
+#include "tests/support/MsSqlCounterpart.h"
 
 namespace ado {
 void PrintTo(const Variant& value, std::ostream* out) {
@@ -29,21 +32,15 @@ using testing::ElementsAre;
 using testing::StartsWith;
 namespace differs = testsupport::differs;
 using testsupport::expectedFrom;
+using testsupport::MsSqlCounterpartKind;
 
-class MsSqlLiveTest : public testing::Test {
+class MsSqlBehaviour : public testsupport::MsSqlCounterpartTest {
  protected:
-  void SetUp() override {
-    server = testsupport::liveMsSql();
-    if (!server) GTEST_SKIP() << "TABLORA_TEST_MSSQL names no server";
-    database.emplace(*server);
-  }
-
-  ado::provider::ScopedProvider use{"SQLOLEDB.1", odbc::makeMsSqlProvider({})};
-  std::optional<testsupport::LiveMsSqlServer> server;
-  std::optional<testsupport::LiveMsSqlDatabase> database;
+  const testsupport::LiveMsSqlServer& answering() const { return server->login(); }
+  bool babelfish() const { return server->isBabelfish(); }
 };
 
-TEST_F(MsSqlLiveTest, TheServersColumnsReachTheCatalogueAsTheTypeTableSays) {
+TEST_P(MsSqlBehaviour, TheServersColumnsReachTheCatalogueAsTheTypeTableSays) {
   const std::vector<std::string> types = {"bit",           "tinyint",
                                           "smallint",      "int",
                                           "bigint",        "real",
@@ -74,8 +71,8 @@ TEST_F(MsSqlLiveTest, TheServersColumnsReachTheCatalogueAsTheTypeTableSays) {
     expected.push_back(odbc::msSqlCatalogColumn(system));
     statement += (i ? ", [" : "[") + name + "] " + type + (system.nullable ? " null" : " not null");
   }
-  ado::Connection& connection = database->connection();
-  if (server->kind == testsupport::LiveMsSqlKind::Babelfish) {
+  ado::Connection connection = server->connect();
+  if (babelfish()) {
     // differs::rowversionColumns
     connection.Execute("exec sp_babelfish_configure 'escape_hatch_rowversion', 'ignore'");
   }
@@ -101,11 +98,11 @@ TEST_F(MsSqlLiveTest, TheServersColumnsReachTheCatalogueAsTheTypeTableSays) {
   }
 }
 
-TEST_F(MsSqlLiveTest, SpHelpsThirdResultNamesTheIdentityColumn) {
-  ado::Connection& connection = database->connection();
+TEST_P(MsSqlBehaviour, SpHelpsThirdResultNamesTheIdentityColumn) {
+  ado::Connection connection = server->connect();
   connection.Execute("create table [With Identity]([id] int identity not null, [name] nvarchar(10) null)");
   connection.Execute("create table [Plain]([id] int not null)");
-  if (server->kind == testsupport::LiveMsSqlKind::Babelfish) {
+  if (babelfish()) {
     EXPECT_EQ(testsupport::failureOf([&] { connection.Execute("sp_help [Plain]"); }).Description(),
               "'sp_help' is not currently supported in Babelfish")
         << differs::spHelp.behaviour;
@@ -115,14 +112,48 @@ TEST_F(MsSqlLiveTest, SpHelpsThirdResultNamesTheIdentityColumn) {
     ado::Recordset help = connection.Execute("sp_help " + table);
     EXPECT_TRUE(help.NextRecordset());
     EXPECT_TRUE(help.NextRecordset());
-    return help.Fields()[0].Value().toText();
+    EXPECT_EQ(help.Fields()[0].Name(), "Identity");
+    const std::string identity = help.Fields()[0].Value().toText();
+    while (help.NextRecordset()) {
+    }
+    EXPECT_FALSE(help.IsOpen());
+    return identity;
   };
   EXPECT_EQ(identityOf("[With Identity]"), "id");
   EXPECT_EQ(identityOf("[Plain]"), "No identity column defined.");
+
+  const ado::Error missing = testsupport::failureOf([&] { connection.Execute("sp_help [Nothing]"); });
+  EXPECT_EQ(missing.Number(), ado::errc::ErrorsInCommand);
+  EXPECT_EQ(connection.Errors().at(0).NativeError, 15009);
 }
 
-TEST_F(MsSqlLiveTest, ADuplicateKeyIsAnIntegrityViolation) {
-  ado::Connection& connection = database->connection();
+TEST_P(MsSqlBehaviour, SpDatabasesListsEveryDatabaseByName) {
+  server->execute("Create Table [t]([x] int NULL)");
+  ado::Connection connection;
+  connection.setConnectionString(server->connectionString(false));
+  connection.Open();
+  ado::Command command;
+  command.setActiveConnection(connection);
+  command.setCommandText("sp_databases");
+  command.setCommandType(ado::adCmdStoredProc);
+  ado::Recordset databases = command.Execute();
+  std::vector<std::string> names;
+  for (; !databases.IsEOF(); databases.MoveNext())
+    names.push_back(databases.Fields()["Database_Name"].Value().toText());
+  EXPECT_THAT(names, testing::IsSupersetOf(
+                         expectedFrom(answering(), differs::systemDatabasesListed,
+                                      std::vector<std::string>{"master", "msdb", "tempdb", server->database()},
+                                      std::vector<std::string>{server->database()})));
+  if (testsupport::RecordedSqlServer* recorded = server->recorded()) {
+    EXPECT_EQ(recorded->log().back().kind, ado::adCmdStoredProc);
+  }
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) < 0;
+  }));
+}
+
+TEST_P(MsSqlBehaviour, ADuplicateKeyIsAnIntegrityViolation) {
+  ado::Connection connection = server->connect();
   connection.Execute("create table [t]([id] int not null primary key)");
   connection.Execute("INSERT INTO [t] ([id])  VALUES(1)");
   const ado::Error error = testsupport::failureOf([&] { connection.Execute("INSERT INTO [t] ([id])  VALUES(1)"); });
@@ -130,8 +161,8 @@ TEST_F(MsSqlLiveTest, ADuplicateKeyIsAnIntegrityViolation) {
   EXPECT_EQ(connection.Errors().at(0).NativeError, 2627);
 }
 
-TEST_F(MsSqlLiveTest, ABatchWithIdentityInsertionKeepsTheSourcesKeys) {
-  ado::Connection& connection = database->connection();
+TEST_P(MsSqlBehaviour, ABatchWithIdentityInsertionKeepsTheSourcesKeys) {
+  ado::Connection connection = server->connect();
   connection.Execute("Create Table [t]([id] BigInt NOT NULL Identity, [name] varchar(10) NULL)");
   connection.Execute("set identity_insert [t] On;INSERT INTO [t] ([id], [name])  VALUES(42, 'x')");
   connection.Execute("set identity_insert [t] Off;");
@@ -142,29 +173,32 @@ TEST_F(MsSqlLiveTest, ABatchWithIdentityInsertionKeepsTheSourcesKeys) {
   EXPECT_THAT(ids, ElementsAre(42, 43));
 }
 
-TEST_F(MsSqlLiveTest, TheCatalogueAndTheColumnsRowsetShowKeysAndDefaultsAsStored) {
-  ado::Connection& connection = database->connection();
-  connection.Execute("create table [p]([id] int not null constraint [PK_p] primary key, [code] char(2) not null)");
+TEST_P(MsSqlBehaviour, TheCatalogueAndTheColumnsRowsetShowKeysAndDefaultsAsStored) {
+  ado::Connection connection = server->connect();
+  connection.Execute("create table [p]([id] int not null, [code] char(2) not null)");
+  connection.Execute("alter table [p] add constraint [PK_p] primary key ([id])");
   connection.Execute("create unique index [IX_code] on [p]([code])");
   connection.Execute(
       "create table [c]([id] int not null, [pid] int null default 0, [added] datetime default getdate(), "
-      "[name] varchar(10) default 'abc', constraint [FK_c] foreign key ([pid]) references [p] ([id]) "
-      "on delete cascade on update set null)");
+      "[name] varchar(10) default 'abc')");
+  connection.Execute(
+      "Alter Table [c] add CONSTRAINT [FK_c] Foreign Key ([pid]) References [p] ([id]) On Delete CASCADE On Update "
+      "SET NULL");
   ado::Catalog catalog;
   catalog.setActiveConnection(connection);
   const auto indexes = catalog.Tables().Item("p").Indexes();
   ASSERT_EQ(indexes.size(), 2u);
   EXPECT_EQ(indexes[0],
-            (ado::Index{expectedFrom<std::string>(*server, differs::lowercasedCatalogueNames, "PK_p", "pk_p"),
+            (ado::Index{expectedFrom<std::string>(answering(), differs::lowercasedCatalogueNames, "PK_p", "pk_p"),
                         true,
                         true,
                         {{"id"}}}));
   EXPECT_THAT(indexes[1].Name,
-              StartsWith(expectedFrom<std::string>(*server, differs::internalIndexNames, "IX_code", "ix_codep")));
+              StartsWith(expectedFrom<std::string>(answering(), differs::internalIndexNames, "IX_code", "ix_codep")));
   EXPECT_EQ(indexes[1], (ado::Index{indexes[1].Name, false, true, {{"code"}}}));
   EXPECT_THAT(
       catalog.Tables().Item("c").Keys(),
-      ElementsAre(ado::Key{expectedFrom<std::string>(*server, differs::lowercasedCatalogueNames, "FK_c", "fk_c"),
+      ElementsAre(ado::Key{expectedFrom<std::string>(answering(), differs::lowercasedCatalogueNames, "FK_c", "fk_c"),
                            ado::adKeyForeign,
                            "p",
                            ado::adRICascade,
@@ -179,7 +213,7 @@ TEST_F(MsSqlLiveTest, TheCatalogueAndTheColumnsRowsetShowKeysAndDefaultsAsStored
   };
   const auto stored = [&](const char* sqlServer, const char* babelfish) {
     return ado::Variant::fromText(
-        expectedFrom<std::string>(*server, differs::defaultDefinitions, sqlServer, babelfish));
+        expectedFrom<std::string>(answering(), differs::defaultDefinitions, sqlServer, babelfish));
   };
   EXPECT_EQ(defaultOf("pid"), stored("((0))", "0"));
   EXPECT_EQ(defaultOf("added"), stored("(getdate())", "getdate()"));
@@ -187,20 +221,53 @@ TEST_F(MsSqlLiveTest, TheCatalogueAndTheColumnsRowsetShowKeysAndDefaultsAsStored
   EXPECT_TRUE(defaultOf("id").isNull());
 }
 
-TEST_F(MsSqlLiveTest, AFailedLoginAndAMissingDatabaseGiveTheirNumberAtIndexOne) {
-  testsupport::LiveMsSqlServer wrong = *server;
-  wrong.password += "-wrong";
-  const std::pair<std::string, std::int32_t> cases[] = {
-      {testsupport::liveMsSqlConnectionString(wrong), 18456},
-      {testsupport::liveMsSqlConnectionString(*server, database->name() + "_missing"),
-       expectedFrom(*server, differs::missingDatabaseAtLogin, 4060, 911)}};
-  for (const auto& [text, native] : cases) {
+TEST_P(MsSqlBehaviour, AClosingBracketInANameIsWrittenTwice) {
+  ado::Connection connection = server->connect();
+  const std::string create = "Create Table [a]]b]([x]]y] int NULL)";
+  if (babelfish()) {
+    EXPECT_EQ(testsupport::failureOf([&] { connection.Execute(create); }).Description(),
+              "syntax error at or near \"]\"")
+        << differs::closingBracketInNames.behaviour;
+    return;
+  }
+  connection.Execute(create);
+  connection.Execute("INSERT INTO [a]]b] ([x]]y])  VALUES(5)");
+  ado::Recordset rows = connection.Execute("select * from [a]]b]");
+  EXPECT_EQ(rows.Fields()[0].Name(), "x]y");
+  EXPECT_EQ(rows.Fields()[0].Value().toInt64(), 5);
+}
+
+// A closed port, a refused login and a missing database: the server's number stands at index 1,
+// after the driver's general record.
+TEST_P(MsSqlBehaviour, AFailedConnectGivesTheServersNumberAtIndexOne) {
+  testsupport::LiveMsSqlServer wrongPassword = answering();
+  wrongPassword.password += "-wrong";
+  testsupport::LiveMsSqlServer closed = answering();
+  closed.port = testsupport::closedPort();
+  const struct {
+    const char* what;
+    std::string connectionString;
+    std::int32_t native;
+  } cases[] = {{"closed port", testsupport::MsSqlCounterpart::connectionString(closed, {}), 17},
+               {"wrong password", testsupport::MsSqlCounterpart::connectionString(wrongPassword, {}), 18456},
+               {"missing database",
+                testsupport::MsSqlCounterpart::connectionString(answering(), server->database() + "_missing"),
+                expectedFrom(answering(), differs::missingDatabaseAtLogin, 4060, 911)}};
+  for (const auto& c : cases) {
     ado::Connection connection;
-    connection.setConnectionString(text);
-    EXPECT_EQ(testsupport::failureOf([&] { connection.Open(); }).Number(), ado::errc::Unspecified);
-    ASSERT_GE(connection.Errors().size(), 2u);
-    EXPECT_EQ(connection.Errors()[1].NativeError, native);
+    connection.setConnectionString(c.connectionString);
+    const ado::Error error = testsupport::failureOf([&] { connection.Open(); });
+    EXPECT_EQ(error.Number(), ado::errc::Unspecified) << c.what;
+    ASSERT_GE(connection.Errors().size(), 2u) << c.what;
+    EXPECT_EQ(connection.Errors()[1].NativeError, c.native) << c.what;
+    EXPECT_FALSE(connection.IsOpen()) << c.what;
+  }
+  if (testsupport::RecordedSqlServer* recorded = server->recorded()) {
+    EXPECT_EQ(recorded->openConnections(), 0);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, MsSqlBehaviour, testsupport::allMsSqlCounterparts(),
+                         testsupport::msSqlCounterpartName);
 
 }  // namespace

@@ -1,0 +1,123 @@
+#include "platform/odbc/HeldRows.h"
+
+#include <algorithm>
+
+#include "platform/ado/Error.h"
+
+namespace odbc {
+
+namespace {
+
+std::size_t sizeOf(const HeldRow& row) {
+  std::size_t bytes = 0;
+  for (const auto& value : row) {
+    if (!value) continue;
+    switch (value->kind()) {
+      case ado::Variant::Kind::Text:
+        bytes += value->get<std::string>()->size();
+        break;
+      case ado::Variant::Kind::Binary:
+        bytes += value->bytes().size();
+        break;
+      default:
+        bytes += 8;
+    }
+  }
+  return bytes;
+}
+
+std::size_t assignedCount(const HeldRow& row) {
+  return static_cast<std::size_t>(std::count_if(row.begin(), row.end(), [](const auto& v) { return v.has_value(); }));
+}
+
+bool sameShape(const HeldRow& a, const HeldRow& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const auto& x, const auto& y) { return x.has_value() == y.has_value(); });
+}
+
+}  // namespace
+
+HeldRows::HeldRows(BatchLimits limits, std::function<void(const std::vector<const HeldRow*>&)> sendMany,
+                   std::function<void(const HeldRow&)> sendOne)
+    : limits_(limits), sendMany_(std::move(sendMany)), sendOne_(std::move(sendOne)) {}
+
+void HeldRows::add(HeldRow row) {
+  tailBytes_ += sizeOf(row);
+  held_.push_back(std::move(row));
+  send(false);
+}
+
+void HeldRows::flush() {
+  send(true);
+}
+
+void HeldRows::finishQuietly() noexcept {
+  if (lastCallFailed_) return;
+  while (!held_.empty()) {
+    try {
+      send(true);
+    } catch (...) {
+      // dropped: the copy has ended without a caller to report to
+    }
+  }
+}
+
+bool HeldRows::statementReady() const {
+  const std::size_t tail = held_.size() - oneByOne_;
+  if (tail == 0) return false;
+  if (tail >= limits_.rows || tailBytes_ >= limits_.bytes) return true;
+  if (assignedCount(held_.back()) * tail >= limits_.parameters) return true;
+  return tail >= 2 && !sameShape(held_.back(), held_[held_.size() - 2]);
+}
+
+std::size_t HeldRows::nextStatementRows() const {
+  const HeldRow& first = held_.front();
+  const std::size_t perRow = std::max<std::size_t>(1, assignedCount(first));
+  const std::size_t most =
+      std::min({held_.size(), limits_.rows, std::max<std::size_t>(1, limits_.parameters / perRow)});
+  std::size_t rows = 1;
+  std::size_t bytes = sizeOf(first);
+  for (; rows < most && sameShape(held_[rows], first); ++rows) {
+    bytes += sizeOf(held_[rows]);
+    if (bytes > limits_.bytes) break;
+  }
+  return rows;
+}
+
+void HeldRows::send(bool all) {
+  lastCallFailed_ = true;  // until the call returns
+  while (!held_.empty()) {
+    if (oneByOne_ > 0) {
+      const HeldRow row = std::move(held_.front());
+      held_.pop_front();
+      --oneByOne_;
+      sendOne_(row);  // a refused row is dropped: it has left the queue
+      continue;
+    }
+    if (!all && !statementReady()) break;
+    const std::size_t rows = nextStatementRows();
+    if (rows == 1) {
+      tailBytes_ -= sizeOf(held_.front());
+      oneByOne_ = 1;
+      continue;
+    }
+    std::vector<const HeldRow*> statement;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < rows; ++i) {
+      statement.push_back(&held_[i]);
+      bytes += sizeOf(held_[i]);
+    }
+    tailBytes_ -= bytes;
+    try {
+      sendMany_(statement);
+    } catch (const ado::Error&) {
+      // None of them is stored: each goes again on its own, to be refused for itself.
+      oneByOne_ = rows;
+      continue;
+    }
+    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(rows));
+  }
+  lastCallFailed_ = false;
+}
+
+}  // namespace odbc

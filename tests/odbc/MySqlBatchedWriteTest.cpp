@@ -1,0 +1,204 @@
+// Rows written through the updatable record set in batches: every refused row is refused for
+// itself, in the order of the rows, and the rows stored are those a row-by-row writer stores
+// under the same rules (merge: a duplicate key drops its row; anything else ends the copy there).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/odbc/MySqlFixture.h"
+
+namespace {
+
+using ado::Variant;
+
+constexpr int rowCount = 2500;  // the last 500 rows are held until the record set's Close
+constexpr std::int32_t duplicateKey = 1062;
+constexpr std::int32_t checkFailed = 4025;
+
+struct Report {
+  std::int32_t native;
+  std::string description;
+  bool operator==(const Report&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Report& r) {
+  return out << r.native << " " << r.description;
+}
+
+struct Outcome {
+  std::vector<Report> reports;
+  std::string stored;
+};
+
+class MySqlBatchedWriteTest : public testsupport::MySqlTest {
+ protected:
+  static std::string definition(const std::string& name, const std::string& engine) {
+    return "create table " + name +
+           " (id int primary key, v varchar(20) not null default 'dflt', n int, constraint n_ok check (n >= 0))"
+           " engine=" +
+           engine;
+  }
+
+  // The copy's rules over the record set: one AddNew ... Update per row, a row refused for a
+  // duplicate key passed over in merge mode, any other refusal ending the copy at once (the
+  // record set then goes without Close). Every refusal is listed, the passed-over ones too. The
+  // rows whose `v` stays unassigned take the default.
+  Outcome copy(const std::vector<int>& bad, const std::set<int>& unassigned, bool merge) {
+    Outcome outcome;
+    ado::Connection connection = connect();
+    std::optional<ado::Recordset> target(std::in_place);
+    target->Open("`target`", connection, ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdTable);
+    const auto goesOn = [&](auto&& operation) {
+      try {
+        operation();
+        return true;
+      } catch (const ado::Error&) {
+        const ado::ErrorEntry& first = connection.Errors().at(0);
+        outcome.reports.push_back({first.NativeError, first.Description});
+        return merge && first.Number == ado::errc::ErrorsInCommand && first.NativeError == duplicateKey;
+      }
+    };
+    bool ended = false;
+    for (int id = 1; id <= rowCount && !ended; ++id) {
+      target->AddNew();
+      target->Fields()["id"].setValue(Variant::fromInt(id));
+      if (!unassigned.count(id)) target->Fields()["v"].setValue(Variant::fromText("row " + std::to_string(id)));
+      const bool refused = std::find(bad.begin(), bad.end(), id) != bad.end();
+      target->Fields()["n"].setValue(Variant::fromInt(refused ? -1 : id));
+      if (!goesOn([&] { target->Update(); })) ended = true;
+    }
+    while (!ended && target->IsOpen())
+      if (!goesOn([&] { target->Close(); })) ended = true;
+    target.reset();
+    outcome.stored = db.run(
+        "select count(*), coalesce(sum(id), 0), coalesce(group_concat(id order by id), '') "
+        "from target where id between 1 and " +
+        std::to_string(rowCount) + " and v not like 'old%'");
+    return outcome;
+  }
+
+  static std::string duplicateOf(int id) { return "Duplicate entry '" + std::to_string(id) + "' for key 'PRIMARY'"; }
+};
+
+struct Case {
+  const char* name;
+  const char* engine;
+  bool merge;
+  std::vector<int> existing;  // rows already in the table: their source rows meet a duplicate key
+  std::vector<int> bad;       // rows the table's check refuses
+};
+
+TEST_F(MySqlBatchedWriteTest, RefusedRowsAreReportedForThemselvesAndNoRowAfterAnEndIsKept) {
+  const std::vector<Case> cases = {
+      {"no refusal", "InnoDB", false, {}, {}},
+      {"first row of a batch", "InnoDB", false, {1001}, {}},
+      {"middle row of a batch", "InnoDB", false, {1500}, {}},
+      {"last row of a batch", "InnoDB", false, {2000}, {}},
+      {"last row, held until Close", "InnoDB", false, {2500}, {}},
+      {"first row of all", "InnoDB", false, {1}, {}},
+      {"merge: several rows passed over", "InnoDB", true, {1, 999, 1000, 1001, 1500, 1502, 2000, 2499, 2500}, {}},
+      {"merge: a refusal other than a duplicate ends the copy", "InnoDB", true, {1200, 1300}, {1400, 1401}},
+      {"merge: the end comes in the held rows", "InnoDB", true, {2100}, {2200}},
+      {"MyISAM, overwrite", "MyISAM", false, {1500}, {}},
+      {"MyISAM, merge", "MyISAM", true, {1200, 1300}, {1400}},
+  };
+  // Rows that leave a field to its default break a batch where their shape changes.
+  const std::set<int> unassigned = {10, 11, 1700, 2498};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db.run("drop table if exists target; drop table if exists expected; " + definition("target", c.engine) + "; " +
+           definition("expected", c.engine));
+    for (int id : c.existing) db.run("insert into target (id, v, n) values (" + std::to_string(id) + ", 'old', 0)");
+
+    // What the rules give row by row.
+    std::vector<Report> reports;
+    std::vector<int> kept;
+    std::string expected;
+    for (int id = 1; id <= rowCount; ++id) {
+      const bool exists = std::find(c.existing.begin(), c.existing.end(), id) != c.existing.end();
+      if (exists) {
+        reports.push_back({duplicateKey, duplicateOf(id)});
+        if (c.merge) continue;
+        break;
+      }
+      if (std::find(c.bad.begin(), c.bad.end(), id) != c.bad.end()) {
+        reports.push_back({checkFailed, "CONSTRAINT `n_ok` failed for `" + db.name() + "`.`target`"});
+        break;
+      }
+      kept.push_back(id);
+      const std::string v = unassigned.count(id) ? "default" : "'row " + std::to_string(id) + "'";
+      expected += (expected.empty() ? "insert into expected (id, v, n) values " : ",") + ("(" + std::to_string(id)) +
+                  ", " + v + ", " + std::to_string(id) + ")";
+    }
+    if (!expected.empty()) db.run(expected);
+    long long sum = 0;
+    std::string list;
+    for (int id : kept) {
+      sum += id;
+      list += (list.empty() ? "" : ",") + std::to_string(id);
+    }
+
+    const Outcome outcome = copy(c.bad, unassigned, c.merge);
+    EXPECT_THAT(outcome.reports, testing::ElementsAreArray(reports));
+    EXPECT_EQ(outcome.stored, std::to_string(kept.size()) + "\t" + std::to_string(sum) + "\t" + list + "\n");
+    db.run("delete from target where v = 'old'");
+    EXPECT_EQ(db.run("checksum table target"),
+              db.run("checksum table expected").replace(0, db.name().size() + 9, db.name() + ".target"));
+  }
+}
+
+TEST_F(MySqlBatchedWriteTest, ALostConnectionIsReportedForTheFirstRowNotStored) {
+  for (const char* engine : {"InnoDB", "MyISAM"}) {
+    SCOPED_TRACE(engine);
+    db.run("drop table if exists target; " + definition("target", engine));
+    ado::Connection connection = connect();
+    std::optional<ado::Recordset> target(std::in_place);
+    target->Open("`target`", connection, ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdTable);
+    std::optional<int> reportedAt;
+    std::int32_t reportedNumber = 0;
+    for (int id = 1; id <= 1500 && !reportedAt; ++id) {
+      if (id == 1201) {
+        // Every connection of the record set's own, in the middle of a batch.
+        db.run(
+            "select concat('kill ', group_concat(id separator '; kill ')) into @kills from "
+            "information_schema.processlist where db = database() and id <> connection_id(); "
+            "prepare k from @kills; execute k");
+      }
+      target->AddNew();
+      target->Fields()["id"].setValue(Variant::fromInt(id));
+      target->Fields()["n"].setValue(Variant::fromInt(id));
+      try {
+        target->Update();
+      } catch (const ado::Error& e) {
+        reportedAt = id;
+        reportedNumber = e.Number();
+      }
+    }
+    if (!reportedAt) {
+      try {
+        target->Close();
+        ADD_FAILURE() << "the rows held since the connection was lost were written";
+      } catch (const ado::Error& e) {
+        reportedAt = 1500;
+        reportedNumber = e.Number();
+      }
+    }
+    target.reset();
+    // Killed between statements, the connection is gone (08S01); killed during one, the driver
+    // says the server was lost during the query (2013), as it does when its read timeout ends, so
+    // that is reported as a timeout.
+    EXPECT_THAT(reportedNumber, testing::AnyOf(ado::errc::Unspecified, ado::errc::AbortLimitReached));
+    const std::string stored = db.run("select count(*), coalesce(max(id), 0) from target");
+    const auto tab = stored.find('\t');
+    const int count = std::stoi(stored.substr(0, tab));
+    EXPECT_EQ(std::to_string(count), stored.substr(tab + 1, stored.size() - tab - 2)) << "the stored rows are 1 to n";
+    EXPECT_LE(count, 1200) << "no row after the loss is stored";
+    EXPECT_GE(count, std::string(engine) == "MyISAM" ? 1200 : 1000) << "the rows before the loss are kept";
+  }
+}
+
+}  // namespace
