@@ -108,7 +108,11 @@ class StreamingSession final : public ado::provider::Session {
     const std::string table = std::string("[") + tableName + "]";
     if (text == "select count(*) as Rows_No from " + table) return std::make_unique<OneCount>(rows_);
     auto results = inner_->execute(text, kind);
-    if (text != "select * from " + table) return results;
+    // The row copy names every column: "select [id],[name],... from [Order Lines]".
+    const std::string tail = " from " + table;
+    const bool readsRows = text.rfind("select ", 0) == 0 && text.size() > tail.size() &&
+                           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    if (!readsRows) return results;
     return std::make_unique<GeneratedRows>(results->fields(), rows_);
   }
   std::unique_ptr<ado::provider::ResultStream> columnsSchema(const std::vector<ado::Variant>& r) override {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/ado/Error.h"
 
 namespace odbc {
 
@@ -110,8 +109,9 @@ void HeldRows::send(bool all) {
     tailBytes_ -= bytes;
     try {
       sendMany_(statement);
-    } catch (const ado::Error&) {
-      // None of them is stored: each goes again on its own, to be refused for itself.
+    } catch (...) {
+      // None of them is stored: each goes again on its own, to be refused for itself (and every
+      // failure thus drops a row, so sending always comes to an end).
       oneByOne_ = rows;
       continue;
     }
