@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -22,6 +23,15 @@
 #include "tests/support/TestHost.h"
 
 namespace {
+
+// The server's durability while the benchmark runs: 1 (the default, as users run it) unless
+// TABLORA_BENCH_FLUSH says otherwise (0 is the test server's own setting).
+std::string flushSetting() {
+  const char* asked = std::getenv("TABLORA_BENCH_FLUSH");
+  const std::string flush = asked && std::string(asked) == "0" ? "0" : "1";
+  testsupport::runSql("set global innodb_flush_log_at_trx_commit = " + flush);
+  return flush;
+}
 
 constexpr const char* tableName = "Order Lines";
 
@@ -248,6 +258,8 @@ BENCHMARK(BM_LoadDataLocalInfile)
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   ado::provider::ProviderRegistry::instance().add("MySql ODBC 3.51 Driver", odbc::makeMySqlProvider({}));
+  const std::string flush = flushSetting();
+  benchmark::AddCustomContext("innodb_flush_log_at_trx_commit", flush);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <map>
 #include <tuple>
 
@@ -420,9 +421,17 @@ std::string hexText(std::string_view text) {
   return hex + "'";
 }
 
+// MariaDB from 10.2.7 on quotes literal defaults in information_schema.COLUMNS ("10.11.6-MariaDB").
+bool quotesLiteralDefaults(const std::string& version) {
+  if (lowerCase(version).find("mariadb") == std::string::npos) return false;
+  int major = 0, minor = 0, patch = 0;
+  if (std::sscanf(version.c_str(), "%d.%d.%d", &major, &minor, &patch) != 3) return true;
+  return std::tie(major, minor, patch) >= std::make_tuple(10, 2, 7);
+}
+
 std::vector<mysql::ShowColumnsRow> showColumns(ado::Connection& conSrc, const std::string& tabName) {
   ado::Recordset version = conSrc.Execute("select version()");
-  const bool mariaDb = lowerCase(version.Fields()[0].Value().toText()).find("mariadb") != std::string::npos;
+  const bool mariaDb = quotesLiteralDefaults(version.Fields()[0].Value().toText());
   version.Close();
   std::map<std::string, std::optional<std::string>> catalogueDefaults;
   ado::Recordset defaults = conSrc.Execute(

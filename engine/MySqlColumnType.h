@@ -24,8 +24,9 @@ struct ShowColumnsRow {
 };
 
 // What a column's default is, from the catalogue's COLUMN_DEFAULT and the "Default" and "Extra"
-// fields of "show columns". MariaDB (10.2.7 on) quotes a literal text in COLUMN_DEFAULT and writes
-// an expression as it stands; MySQL 8 marks an expression DEFAULT_GENERATED in "Extra".
+// fields of "show columns". MariaDB (10.2.7 on: `mariaDb`) quotes a literal text in COLUMN_DEFAULT
+// and writes an expression as it stands; MySQL 8 marks an expression DEFAULT_GENERATED in "Extra",
+// and older servers have literal defaults only.
 struct ColumnDefault {
   std::optional<std::string> value;  // the literal's value or the expression; nullopt for none
   bool expression = false;

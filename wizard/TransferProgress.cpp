@@ -115,6 +115,12 @@ void frmWizard::dbMsSqlRef_TableContentTransferStarted(const std::string&, std::
 
 void frmWizard::dbMsSqlRef_TableRecordConverted() {
   stepBar(pbRecordsProgress);
+  // Drawing and the window's events at most every few milliseconds, so that a fast copy is not
+  // held back by them, while a Cancel is still answered within a moment.
+  constexpr auto pumpInterval = std::chrono::milliseconds(5);
+  const auto moment = std::chrono::steady_clock::now();
+  if (moment - lastRowPump_ < pumpInterval) return;
+  lastRowPump_ = moment;
   pump();
 }
 

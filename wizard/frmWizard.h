@@ -339,6 +339,7 @@ class frmWizard final : public QWidget {
   void pump();
   std::chrono::steady_clock::time_point now() const;
   std::chrono::steady_clock::time_point StartTime;
+  std::chrono::steady_clock::time_point lastRowPump_;  // when a row's event last let the window run
 
   // The scheduling dialog (ScheduleButton.cpp).
   void wireScheduleButton();

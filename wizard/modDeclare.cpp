@@ -13,7 +13,7 @@ namespace {
 }
 
 QString storable(const std::string& value, const QString& what) {
-  const QString text = QString::fromStdString(value);
+  QString text = QString::fromStdString(value);
   if (sys::TextFile::holdsLineBreak(text))
     refuse(QStringLiteral("The %1 cannot be stored in a settings file: it holds a line break.").arg(what));
   return text;
@@ -38,7 +38,7 @@ QString tableLine(const engine::NameList& names) {
                             "separates the names there.")
                  .arg(text));
   }
-  const QString line = joinTables(names);
+  QString line = joinTables(names);
   if (splitTables(line) != names)
     refuse(
         QStringLiteral("The table names cannot be stored in a settings file: joined by \":<:\" they would read "

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "platform/ado/Variant.h"
+#include "platform/odbc/ParameterArrays.h"
 
 namespace odbc {
 
-using HeldRow = std::vector<std::optional<ado::Variant>>;
+using HeldRow = RowValues;
 
 struct BatchLimits {
   std::size_t rows = 1;        // 1: every row is sent on its own as it comes

@@ -12,6 +12,10 @@ namespace odbc {
 
 namespace {
 
+// How much longer the client awaits an answer than the server awaits a lock: a lock wait that runs
+// out ends with the server's own 1205, on a connection that goes on, before the client gives up.
+constexpr int answerMarginSeconds = 5;
+
 // Connector/ODBC's NO_CACHE: rows come from the server as they are read, never a whole result at
 // once. It needs forward-only cursors, which the record sets are.
 constexpr unsigned long streamResults = 1048576;
@@ -47,12 +51,13 @@ std::string connectionString(const ado::ConnectionProperties& properties, const 
 }  // namespace
 
 std::string mySqlOdbcConnectionString(const ado::ConnectionProperties& properties, const DriverSettings& settings) {
-  return connectionString(properties, settings, settings.mySqlCommandTimeout);
+  return connectionString(properties, settings, settings.mySqlCommandTimeout + answerMarginSeconds);
 }
 
 std::string mySqlLongOdbcConnectionString(const ado::ConnectionProperties& properties, const DriverSettings& settings) {
-  return connectionString(properties, settings,
-                          std::max(settings.mySqlCommandTimeout, settings.mySqlLongCommandTimeout));
+  return connectionString(
+      properties, settings,
+      std::max(settings.mySqlCommandTimeout, settings.mySqlLongCommandTimeout) + answerMarginSeconds);
 }
 
 unsigned long mySqlOptionBits(const ado::ConnectionProperties& properties) {

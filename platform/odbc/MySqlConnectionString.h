@@ -12,8 +12,9 @@
 namespace odbc {
 
 // Every wait is bounded, as Connector/ODBC bounds none by default: the login by the login timeout,
-// each answer the server owes (a row, the end of a statement) by the command timeout, which also
-// bounds the session's waits for table and row locks. A server that stops answering so ends a
+// the session's waits for table and row locks by the command timeout, and each answer the server
+// owes (a row, the end of a statement) by the command timeout and a few seconds more, so that a
+// lock wait ends with the server's answer rather than a cut connection. A server that stops answering so ends a
 // statement with 2013 "Lost connection", a lock held too long with 1205.
 std::string mySqlOdbcConnectionString(const ado::ConnectionProperties& properties, const DriverSettings& settings);
 

@@ -42,11 +42,13 @@ std::size_t approximateBytes(const std::vector<Variant>& row) {
 
 // Types whose comparison with the text or number of a value read back orders rows exactly as
 // ORDER BY does. ENUM and SET sort by member number but compare as text, BIT compares as a
-// number against the bytes read back, and DECIMAL, TIME and YEAR against text go through a
-// conversion: a key over any of those is read in key order by position instead.
+// number against the bytes read back, DECIMAL, TIME and YEAR against text go through a
+// conversion, and TIMESTAMP sorts by its UTC value but compares in the session's time zone, where
+// an hour repeats when the clocks go back: a key over any of those is read in key order by
+// position instead.
 bool seeksInOrder(const std::string& type) {
-  static const char* const kinds[] = {"tinyint", "smallint", "mediumint", "int",  "bigint",   "char",
-                                      "varchar", "binary",   "varbinary", "date", "datetime", "timestamp"};
+  static const char* const kinds[] = {"tinyint", "smallint", "mediumint", "int",  "bigint",  "char",
+                                      "varchar", "binary",   "varbinary", "date", "datetime"};
   return std::find(std::begin(kinds), std::end(kinds), type) != std::end(kinds);
 }
 

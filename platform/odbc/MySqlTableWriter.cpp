@@ -6,6 +6,7 @@
 #include "platform/odbc/HeldRows.h"
 #include "platform/odbc/MySqlAssignment.h"
 #include "platform/odbc/MySqlCatalog.h"
+#include "platform/odbc/MySqlLiterals.h"
 #include "platform/odbc/MySqlNames.h"
 #include "platform/odbc/PreparedStatement.h"
 #include "platform/odbc/StatementResults.h"
@@ -45,7 +46,6 @@ class MySqlTableWriter : public ado::provider::TableWriter {
       : pool_(std::move(pool)),
         table_(std::move(table)),
         columns_(std::move(columns)),
-        limits_(limits),
         rows_(
             limits, [this](const std::vector<const HeldRow*>& rows) { insertMany(rows); },
             [this](const HeldRow& row) { insertOne(row); }) {
@@ -84,42 +84,56 @@ class MySqlTableWriter : public ado::provider::TableWriter {
     std::vector<ado::Variant> values;
     appendValues(row, values);
     auto& statement = statements_[assigned];
-    if (!statement) statement = pool_->prepare(insertText(assigned, 1));
+    if (!statement) statement = pool_->prepare(insertText(assigned));
     statement->execute(values);
   }
 
-  // One statement, so one transaction under autocommit: all the rows or, on a failure, none.
+  // One statement, so one transaction under autocommit: all the rows or, on a failure, none. The
+  // values go as literals: the server reads a long INSERT of literals faster than it binds as
+  // many parameters. A row refused goes again on its own as a prepared INSERT, which reports it.
   void insertMany(const std::vector<const HeldRow*>& rows) {
     const std::vector<bool> assigned = assignedOf(*rows.front());
-    std::vector<ado::Variant> values;
-    for (const HeldRow* row : rows) appendValues(*row, values);
-    if (rows.size() != limits_.rows) return pool_->prepare(insertText(assigned, rows.size()))->execute(values);
-    auto& statement = fullStatements_[assigned];
-    if (!statement) statement = pool_->prepare(insertText(assigned, rows.size()));
-    statement->execute(values);
+    if (ParameterArrays::fit(rows)) {
+      auto& statement = bulkStatements_[assigned];
+      if (!statement) statement = pool_->prepare(insertText(assigned));
+      return statement->executeRows(rows);
+    }
+    std::string text = insertHead(assigned);
+    for (const HeldRow* row : rows) {
+      text += row == rows.front() ? "(" : ",(";
+      bool first = true;
+      for (const auto& value : *row) {
+        if (!value) continue;
+        if (!first) text += ',';
+        first = false;
+        appendMySqlLiteral(text, *value);
+      }
+      text += ')';
+    }
+    pool_->run(text);
   }
 
-  std::string insertText(const std::vector<bool>& assigned, std::size_t rows) const {
-    std::string names, markers;
-    for (std::size_t i = 0; i < assigned.size(); ++i) {
-      if (!assigned[i]) continue;
-      names += (names.empty() ? "" : ",") + mySqlQuoted(columns_[i].name);
-      markers += markers.empty() ? "?" : ",?";
-    }
-    std::string text = "INSERT INTO " + mySqlQuoted(table_) + " (" + names + ") VALUES ";
-    text.reserve(text.size() + rows * (markers.size() + 3));
-    for (std::size_t i = 0; i < rows; ++i) text += (i == 0 ? "(" : ",(") + markers + ")";
-    return text;
+  std::string insertHead(const std::vector<bool>& assigned) const {
+    std::string names;
+    for (std::size_t i = 0; i < assigned.size(); ++i)
+      if (assigned[i]) names += (names.empty() ? "" : ",") + mySqlQuoted(columns_[i].name);
+    return "INSERT INTO " + mySqlQuoted(table_) + " (" + names + ") VALUES ";
+  }
+
+  std::string insertText(const std::vector<bool>& assigned) const {
+    std::string markers;
+    for (const bool a : assigned)
+      if (a) markers += markers.empty() ? "?" : ",?";
+    return insertHead(assigned) + "(" + markers + ")";
   }
 
   std::shared_ptr<ConnectionPool> pool_;
   std::string table_;
   std::vector<MySqlColumn> columns_;
   std::vector<ado::provider::FieldInfo> fields_;
-  BatchLimits limits_;
-  // one per set of assigned fields: rows on their own, and statements of the most rows
+  // one per set of assigned fields, for rows on their own and for rows in bulk
   std::map<std::vector<bool>, std::unique_ptr<PreparedStatement>> statements_;
-  std::map<std::vector<bool>, std::unique_ptr<PreparedStatement>> fullStatements_;
+  std::map<std::vector<bool>, std::unique_ptr<PreparedStatement>> bulkStatements_;
   HeldRows rows_;  // last: its end may still write through the members above
 };
 

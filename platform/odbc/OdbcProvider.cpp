@@ -10,6 +10,8 @@ namespace {
 class OdbcSession : public ado::provider::Session {
  public:
   explicit OdbcSession(std::shared_ptr<ConnectionPool> pool) : pool_(std::move(pool)) {}
+  OdbcSession(const OdbcSession&) = delete;
+  OdbcSession& operator=(const OdbcSession&) = delete;
   ~OdbcSession() override { pool_->close(); }
 
   std::unique_ptr<ado::provider::ResultStream> execute(const std::string& text, ado::CommandTypeEnum kind) override {

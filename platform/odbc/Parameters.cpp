@@ -22,12 +22,19 @@ SQLSMALLINT decimalScale(const std::string& text) {
 
 }  // namespace
 
-BoundParameters::BoundParameters(SQLHSTMT statement, const std::vector<ado::Variant>& values, const Backend& backend)
-    : buffers_(values.size()) {
+BoundParameters::BoundParameters(SQLHSTMT statement, const std::vector<ado::Variant>& values, const Backend& backend) {
+  bind(statement, values, backend);
+}
+
+void BoundParameters::bind(SQLHSTMT statement, const std::vector<ado::Variant>& values, const Backend& backend) {
   using Kind = ado::Variant::Kind;
+  // The buffers of an earlier statement are used again, so many rows at once do not allocate
+  // their buffers afresh each time.
+  buffers_.resize(values.size());
   for (std::size_t i = 0; i < values.size(); ++i) {
     const ado::Variant& value = values[i];
     Buffer& b = buffers_[i];
+    b.indicator = 0;
     SQLSMALLINT cType = SQL_C_CHAR;
     SQLSMALLINT sqlType = SQL_VARCHAR;
     SQLULEN size = 1;

@@ -15,7 +15,10 @@ namespace odbc {
 
 class BoundParameters {
  public:
+  BoundParameters() = default;
   BoundParameters(SQLHSTMT statement, const std::vector<ado::Variant>& values, const Backend& backend);
+  // Binds `values` in place of what was bound before.
+  void bind(SQLHSTMT statement, const std::vector<ado::Variant>& values, const Backend& backend);
   BoundParameters(const BoundParameters&) = delete;
   BoundParameters& operator=(const BoundParameters&) = delete;
 

@@ -3,40 +3,102 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
-#include "platform/odbc/Parameters.h"
+#include <algorithm>
+
 #include "platform/odbc/Utf16.h"
 
 namespace odbc {
 
+namespace {
+
+void readThrough(SQLHSTMT statement, SQLRETURN rc, const Backend& backend) {
+  if (rc != SQL_NO_DATA) check(rc, SQL_HANDLE_STMT, statement, backend);
+  while ((rc = SQLMoreResults(statement)) != SQL_NO_DATA) check(rc, SQL_HANDLE_STMT, statement, backend);
+}
+
+struct Reset {
+  SQLHSTMT statement;
+  ~Reset() {
+    SQLFreeStmt(statement, SQL_CLOSE);
+    SQLFreeStmt(statement, SQL_RESET_PARAMS);
+  }
+};
+
+}  // namespace
+
 PreparedStatement::PreparedStatement(std::shared_ptr<ConnectionPool> pool, std::string text)
     : pool_(std::move(pool)), text_(std::move(text)) {}
 
-void PreparedStatement::execute(const std::vector<ado::Variant>& parameters) {
-  const Backend& backend = pool_->backend();
-  ConnectionPool::Lease lease = pool_->acquire(preparedOn_);
+SQLHSTMT PreparedStatement::preparedOn(const ConnectionPool::Lease& lease) {
   if (lease.link() != preparedOn_ || !statement_) {
     statement_.reset();
     preparedOn_ = nullptr;
     auto statement = std::make_unique<StatementHandle>(lease.connection());
     Utf16 sql = toUtf16(text_);
     check(SQLPrepareW(statement->get(), sql.data(), static_cast<SQLINTEGER>(sql.size())), SQL_HANDLE_STMT,
-          statement->get(), backend);
+          statement->get(), pool_->backend());
     statement_ = std::move(statement);
     preparedOn_ = lease.link();
   }
-  const SQLHSTMT statement = statement_->get();
-  struct Reset {
-    SQLHSTMT statement;
-    ~Reset() {
-      SQLFreeStmt(statement, SQL_CLOSE);
-      SQLFreeStmt(statement, SQL_RESET_PARAMS);
-    }
-  };
-  const BoundParameters bound(statement, parameters, backend);
+  return statement_->get();
+}
+
+void PreparedStatement::execute(const std::vector<ado::Variant>& parameters) {
+  const Backend& backend = pool_->backend();
+  ConnectionPool::Lease lease = pool_->acquire(preparedOn_);
+  const SQLHSTMT statement = preparedOn(lease);
   const Reset reset{statement};
-  SQLRETURN rc = SQLExecute(statement);
-  if (rc != SQL_NO_DATA) check(rc, SQL_HANDLE_STMT, statement, backend);
-  while ((rc = SQLMoreResults(statement)) != SQL_NO_DATA) check(rc, SQL_HANDLE_STMT, statement, backend);
+  bound_.bind(statement, parameters, backend);
+  readThrough(statement, SQLExecute(statement), backend);
+}
+
+void PreparedStatement::executeRows(const std::vector<const RowValues*>& rows) {
+  const Backend& backend = pool_->backend();
+  ConnectionPool::Lease lease = pool_->acquire(preparedOn_);
+  const SQLHSTMT statement = preparedOn(lease);
+  const SQLHDBC connection = lease.connection();
+  // One transaction, so that the rows are stored all or none even where the driver sends them
+  // one by one.
+  check(SQLSetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+        SQL_HANDLE_DBC, connection, backend);
+  struct Transaction {
+    SQLHDBC connection;
+    bool committed = false;
+    ~Transaction() {
+      if (!committed) SQLEndTran(SQL_HANDLE_DBC, connection, SQL_ROLLBACK);
+      SQLSetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    }
+  } transaction{connection};
+  std::vector<SQLUSMALLINT> statuses(rows.size(), SQL_PARAM_UNUSED);
+  SQLULEN processed = 0;
+  {
+    struct Single {
+      SQLHSTMT statement;
+      ~Single() {
+        SQLSetStmtAttr(statement, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+        SQLSetStmtAttr(statement, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
+        SQLSetStmtAttr(statement, SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
+      }
+    } single{statement};
+    const Reset reset{statement};
+    check(
+        SQLSetStmtAttr(statement, SQL_ATTR_PARAM_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_PARAM_BIND_BY_COLUMN), 0),
+        SQL_HANDLE_STMT, statement, backend);
+    check(SQLSetStmtAttr(statement, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(rows.size()), 0),
+          SQL_HANDLE_STMT, statement, backend);
+    check(SQLSetStmtAttr(statement, SQL_ATTR_PARAM_STATUS_PTR, statuses.data(), 0), SQL_HANDLE_STMT, statement,
+          backend);
+    check(SQLSetStmtAttr(statement, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0), SQL_HANDLE_STMT, statement, backend);
+    arrays_.bind(statement, rows, backend);
+    readThrough(statement, SQLExecute(statement), backend);
+  }
+  // A driver may answer success with some rows refused: then the whole goes again row by row.
+  const bool allStored = processed == rows.size() && std::all_of(statuses.begin(), statuses.end(), [](SQLUSMALLINT s) {
+                           return s == SQL_PARAM_SUCCESS || s == SQL_PARAM_SUCCESS_WITH_INFO;
+                         });
+  if (!allStored) throw ado::Error(ado::errc::ErrorsInCommand, "Tablora", "Rows of a bulk insert were refused.");
+  check(SQLEndTran(SQL_HANDLE_DBC, connection, SQL_COMMIT), SQL_HANDLE_DBC, connection, backend);
+  transaction.committed = true;
 }
 
 }  // namespace odbc

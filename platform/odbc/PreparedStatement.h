@@ -9,6 +9,8 @@
 #include "platform/ado/Variant.h"
 #include "platform/odbc/ConnectionPool.h"
 #include "platform/odbc/OdbcHandles.h"
+#include "platform/odbc/ParameterArrays.h"
+#include "platform/odbc/Parameters.h"
 
 namespace odbc {
 
@@ -17,12 +19,19 @@ class PreparedStatement {
   PreparedStatement(std::shared_ptr<ConnectionPool> pool, std::string text);
   // Runs the statement and reads through its results; throws the backend's statement failure.
   void execute(const std::vector<ado::Variant>& parameters);
+  // Runs it once for each row, all in one exchange and one transaction: every row is stored or,
+  // on a failure, none. Each row holds the values of the same assigned fields.
+  void executeRows(const std::vector<const RowValues*>& rows);
 
  private:
+  SQLHSTMT preparedOn(const ConnectionPool::Lease& lease);
+
   std::shared_ptr<ConnectionPool> pool_;
   std::string text_;
   const PhysicalConnection* preparedOn_ = nullptr;
   std::unique_ptr<StatementHandle> statement_;
+  BoundParameters bound_;  // its buffers are kept from one execution to the next
+  ParameterArrays arrays_;
 };
 
 }  // namespace odbc

@@ -11,8 +11,8 @@ namespace sys {
 
 QString resourceFolder() {
   // Lets a run from elsewhere (the tests, a source tree) name the folder that holds the resources.
-  if (const QString named = qEnvironmentVariable("TABLORA_RESOURCES"); !named.isEmpty()) return named;
-  const QString beside = QCoreApplication::applicationDirPath();
+  if (QString named = qEnvironmentVariable("TABLORA_RESOURCES"); !named.isEmpty()) return named;
+  QString beside = QCoreApplication::applicationDirPath();
   const QDir besideDir(beside);
   if (besideDir.exists(QStringLiteral("Help.chm")) || besideDir.exists(QStringLiteral("Skinz"))) return beside;
   const QString installed = QDir::cleanPath(beside + QStringLiteral("/../share/tablora"));

@@ -1,5 +1,6 @@
 // The MS SQL side as a source, through each MS SQL counterpart (the recorded server in process and
-// through FreeTDS on its TDS port, the live server), into the test run's MariaDB server.
+// through FreeTDS on its TDS port, the live server; Babelfish through the sp_help stand-in), into the
+// test run's MariaDB server.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -75,23 +76,25 @@ TEST_P(MsSqlTransferOnServers, ListsAndTransfersATable) {
   source.setCopyTableContent(true);
   source.setConvertMode(engine::ConvertModeOverwrite);
   source.TransferToDest(destination, {"Live Orders"});
+  // On Babelfish the table keeps its catalogued name (differs::lowercasedCatalogueNames), and the
+  // default of [name] comes as Babelfish writes it, which MySQL has no equal for
+  // (differs::defaultDefinitions).
+  const std::string created =
+      expectedFrom<std::string>(server->login(), differs::lowercasedCatalogueNames, "Live Orders", "live orders");
+  std::vector<std::string> expectedEvents{"ConversionStarted(1, false)", "TableConversionStarted(Live Orders)"};
   if (server->isBabelfish()) {
-    EXPECT_THAT(
-        events.folded(),
-        ElementsAre("ConversionStarted(1, false)", "TableConversionStarted(Live Orders)",
-                    "ErrorOccured(Error no. -2147217900 - 'sp_help' is not currently supported in Babelfish | 16 "
-                    "| Unexpected error)",
-                    "TableConversionFailed(Live Orders)", "ConversionEnded()"))
-        << differs::spHelp.behaviour;
-    return;
+    expectedEvents.push_back(
+        "ErrorOccured(The default CAST(('x') AS nvarchar(1)) of column name of table live orders has no equal in "
+        "MySQL and is left out | 64 | Column Definition)");
   }
-  EXPECT_THAT(events.folded(), ElementsAre("ConversionStarted(1, false)", "TableConversionStarted(Live Orders)",
-                                           "TableContentTransferStarted(Live Orders, 2)", "TableRecordConverted() x 2",
-                                           "TableConversionSuccessed(Live Orders)", "ConversionEnded()"));
+  expectedEvents.insert(expectedEvents.end(),
+                        {"TableContentTransferStarted(" + created + ", 2)", "TableRecordConverted() x 2",
+                         "TableConversionSuccessed(Live Orders)", "ConversionEnded()"});
+  EXPECT_THAT(events.folded(), testing::ElementsAreArray(expectedEvents));
   EXPECT_THAT(host.messages, IsEmpty());
   EXPECT_THAT(
-      query("select id, name, ifnull(price, 'NULL'), added, ifnull(hex(photo), 'NULL') from `Live Orders` "
-            "order by id"),
+      query("select id, name, ifnull(price, 'NULL'), added, ifnull(hex(photo), 'NULL') from `" + created +
+            "` order by id"),
       ElementsAre("1\tGrüße\t12.50\t2001-02-03 04:05:06.997\t00FF00", "2\tBob\tNULL\t2024-12-31 23:59:59.000\tNULL"));
   EXPECT_THAT(query("select extra from information_schema.columns where table_schema = database() and "
                     "column_name = 'id'"),

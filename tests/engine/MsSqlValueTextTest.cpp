@@ -66,6 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         DataValueCase{"false", Variant::fromBool(false), ado::adBoolean, notNull, Variant::fromInt(0)},
         DataValueCase{"guid", Variant::fromText("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"), ado::adGUID, notNull,
                       Variant::fromText("0x6F9619FF8B86D011B42D00C04FC964FF")},
+        // A GUID column made CHAR(38) for a key takes the braced text.
+        DataValueCase{"guid of a key", Variant::fromText("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"), ado::adGUID,
+                      ColumnInfo{"", false, true}, Variant::fromText("{6F9619FF-8B86-D011-B42D-00C04FC964FF}")},
         DataValueCase{"datetime keeps its fraction", Variant::fromDateTime(at(2001, 2, 3, 4, 5, 6, 123000000)),
                       ado::adDBTimeStamp, notNull, Variant::fromDateTime(at(2001, 2, 3, 4, 5, 6, 123000000))},
         DataValueCase{"varbinary stays bytes", Variant::fromBytes({0, 10, 255}), ado::adVarBinary, notNull,

@@ -102,12 +102,6 @@ TEST_P(MsSqlBehaviour, SpHelpsThirdResultNamesTheIdentityColumn) {
   ado::Connection connection = server->connect();
   connection.Execute("create table [With Identity]([id] int identity not null, [name] nvarchar(10) null)");
   connection.Execute("create table [Plain]([id] int not null)");
-  if (babelfish()) {
-    EXPECT_EQ(testsupport::failureOf([&] { connection.Execute("sp_help [Plain]"); }).Description(),
-              "'sp_help' is not currently supported in Babelfish")
-        << differs::spHelp.behaviour;
-    return;
-  }
   const auto identityOf = [&](const std::string& table) {
     ado::Recordset help = connection.Execute("sp_help " + table);
     EXPECT_TRUE(help.NextRecordset());

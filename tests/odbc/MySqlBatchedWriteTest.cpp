@@ -188,7 +188,10 @@ TEST_F(MySqlBatchedWriteTest, ALostConnectionIsReportedForTheFirstRowNotStored) 
       }
     }
     target.reset();
-    EXPECT_EQ(reportedNumber, ado::errc::Unspecified);
+    // Killed between statements, the connection is gone (08S01); killed during one, the driver
+    // says the server was lost during the query (2013), as it does when its read timeout ends, so
+    // that is reported as a timeout.
+    EXPECT_THAT(reportedNumber, testing::AnyOf(ado::errc::Unspecified, ado::errc::AbortLimitReached));
     const std::string stored = db.run("select count(*), coalesce(max(id), 0) from target");
     const auto tab = stored.find('\t');
     const int count = std::stoi(stored.substr(0, tab));
@@ -196,6 +199,53 @@ TEST_F(MySqlBatchedWriteTest, ALostConnectionIsReportedForTheFirstRowNotStored) 
     EXPECT_LE(count, 1200) << "no row after the loss is stored";
     EXPECT_GE(count, std::string(engine) == "MyISAM" ? 1200 : 1000) << "the rows before the loss are kept";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Values of every kind, batched (bound as arrays, or as literals where a long value does not fit
+// an array's slot) and row by row: both tables end up holding the same.
+TEST_F(MySqlBatchedWriteTest, BatchedValuesAreStoredAsRowByRowStoresThem) {
+  const std::string columns =
+      "(id int primary key, i int, u bigint unsigned, f float, d double, m decimal(12,4), dt datetime(6),"
+      " t text, b blob, flag bit(1), v varchar(10))";
+  db.run("create table batched " + columns + " engine=InnoDB; create table single " + columns + " engine=MyISAM");
+  const std::string awkward = "it's \\ \"q\" \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 ' or 1=1 -- ";
+  for (const char* table : {"`batched`", "`single`"}) {
+    ado::Connection connection = connect();
+    ado::Recordset rows;
+    rows.Open(table, connection, ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdTable);
+    for (int id = 1; id <= 1200; ++id) {
+      rows.AddNew();
+      const auto set = [&](const char* field, Variant value) { rows.Fields()[field].setValue(value); };
+      set("id", Variant::fromInt(id));
+      set("i", id % 7 == 0 ? Variant::null() : Variant::fromInt(-id * 1000));
+      set("u", Variant::fromText(std::to_string(18446744073709551615ULL - static_cast<unsigned>(id))));
+      set("f", Variant::fromDouble(id / 3.0));
+      set("d", Variant::fromText(std::to_string(id) + ".1e-3"));
+      set("m", Variant::fromText("-" + std::to_string(id) + ".0625"));
+      set("dt", Variant::fromText("2001-02-03 04:05:06." + std::to_string(100000 + id)));
+      // Rows 500 to 509 hold a text too long for an array's slot.
+      set("t",
+          Variant::fromText(id >= 500 && id < 510 ? std::string(5000, 'L') + awkward : awkward + std::to_string(id)));
+      set("b", Variant::fromText("0x00FF27" + std::string(id % 5 == 0 ? "" : "5C22")));
+      set("flag", Variant::fromText(id % 2 ? "True" : "False"));
+      if (id % 11 != 0) set("v", Variant::fromText("x" + std::to_string(id % 100)));
+      rows.Update();
+    }
+    rows.Close();
+  }
+  const auto content = [&](const std::string& table) {
+    return db.run(
+        "select count(*), md5(group_concat(concat_ws('|', id, ifnull(i, 'N'), u, f, d, m, dt, hex(t), hex(b),"
+        " flag + 0, ifnull(v, 'N')) order by id separator '/')) from " +
+        table);
+  };
+  EXPECT_EQ(content("batched"), content("single"));
+  EXPECT_EQ(content("batched").substr(0, 5), "1200\t");
+  EXPECT_EQ(db.run("select count(*) from batched where v = 'dflt' or v is null"), "109\n");
 }
 
 }  // namespace

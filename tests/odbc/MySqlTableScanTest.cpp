@@ -51,6 +51,9 @@ class MySqlTableScanTest : public testsupport::MySqlTest {
             "create table by_micro (t datetime(6) primary key, n int);"
             "insert into by_micro select timestamp'2024-05-06 07:08:09' + interval seq microsecond, seq"
             " from seq_1_to_1500;"
+            "create table by_stamp (t timestamp(6) not null primary key, n int);"
+            "insert into by_stamp select timestamp'2024-05-06 07:08:09' + interval seq second, seq"
+            " from seq_1_to_1500;"
             "create table by_decimal (d decimal(30,0) primary key, n int);"
             "insert into by_decimal select 1000000000000000000000000 + seq, seq from seq_1_to_1500;"
             "create table by_bytes (b varbinary(8) primary key, n int);"
@@ -94,7 +97,7 @@ TEST_F(MySqlTableScanTest, ReadsEveryRowOnceWhateverTheKeyKind) {
   };
   for (const Case& c :
        {Case{"by_enum", 1800}, Case{"by_reversed_enum", 1600}, Case{"by_set", 1700}, Case{"by_bit", 2300},
-        Case{"by_micro", 1500}, Case{"by_decimal", 1500}, Case{"by_bytes", 1500}}) {
+        Case{"by_micro", 1500}, Case{"by_stamp", 1500}, Case{"by_decimal", 1500}, Case{"by_bytes", 1500}}) {
     auto numbers = column(std::string("select * from `") + c.table + "`", "n");
     std::sort(numbers.begin(), numbers.end());
     std::vector<std::int64_t> expected(static_cast<std::size_t>(c.rows));

@@ -72,12 +72,12 @@ TEST(MySqlTimeouts, StatementsThatRightlyRunLongAreKnown) {
 TEST(MySqlTimeouts, TheDriverIsGivenEveryBound) {
   const auto properties = ado::ConnectionProperties::parse("Driver={MySql ODBC 3.51 Driver};Server=h;port=3306");
   const std::string bounds =
-      "CONN_TIMEOUT={2};READ_TIMEOUT={2};WRITE_TIMEOUT={2};"
+      "CONN_TIMEOUT={2};READ_TIMEOUT={7};WRITE_TIMEOUT={7};"
       "INITSTMT={SET SESSION lock_wait_timeout=2, innodb_lock_wait_timeout=2};";
   EXPECT_NE(odbc::mySqlOdbcConnectionString(properties, shortBounds()).find(bounds), std::string::npos);
   // The long statements wait longer for their answer, but no longer for a lock.
   EXPECT_NE(odbc::mySqlLongOdbcConnectionString(properties, shortBounds())
-                .find("CONN_TIMEOUT={2};READ_TIMEOUT={60};WRITE_TIMEOUT={60};"
+                .find("CONN_TIMEOUT={2};READ_TIMEOUT={65};WRITE_TIMEOUT={65};"
                       "INITSTMT={SET SESSION lock_wait_timeout=2, innodb_lock_wait_timeout=2};"),
             std::string::npos);
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/ado/Catalog.h"
 #include "platform/ado/Connection.h"
 #include "platform/odbc/Backends.h"
 #include "tests/support/LiveMsSql.h"
@@ -79,6 +80,9 @@ TEST_F(SpHelpStandInTest, SpHelpInEachFormGivesTheResultSetsOfATable) {
 }
 
 TEST_F(SpHelpStandInTest, OtherStatementsReachTheServerAndAMissingObjectIsTheServersError) {
+  ado::Catalog catalog;  // statements the stand-in cannot read pass through as they are
+  catalog.setActiveConnection(connection);
+  EXPECT_EQ(catalog.Tables().Count(), 2);
   connection.Execute("INSERT INTO [Order Details] ([name], [it's])  VALUES(N'first', 'a')");
   ado::Recordset count = connection.Execute("select count(*) as Rows_No from [Order Details]");
   EXPECT_EQ(count.Fields()[0].Value().toInt64(), 1);

@@ -83,6 +83,11 @@ inline constexpr KnownDifference concurrentDatabaseCreation{
     "https://learn.microsoft.com/en-us/sql/t-sql/statements/create-database-transact-sql", "both databases are created",
     "one of them may fail with \"tuple concurrently updated\" (LiveMsSqlDatabase tries again)"};
 
+inline constexpr KnownDifference timeFromDateAndTime{
+    "a date and time string ('1899-12-30T13:05:09.25') converted to time(n)",
+    "https://learn.microsoft.com/en-us/sql/t-sql/data-types/time-transact-sql", "the time part: 13:05:09.25",
+    "error 33557097 \"invalid input syntax for type time\""};
+
 }  // namespace differs
 
 // SQL Server's documented answer, or Babelfish's when the live server is Babelfish; the difference

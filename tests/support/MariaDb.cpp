@@ -47,6 +47,8 @@ class OwnServer {
     if (QProcess::execute(script_, {"start", dir_.path()}) != 0)
       throw std::runtime_error("the private MariaDB server did not start");
   }
+  OwnServer(const OwnServer&) = delete;
+  OwnServer& operator=(const OwnServer&) = delete;
   ~OwnServer() { QProcess::execute(script_, {"stop", dir_.path()}); }
   QString envFile() const { return dir_.filePath("server.env"); }
 

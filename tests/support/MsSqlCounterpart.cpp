@@ -30,6 +30,11 @@ MsSqlCounterpart::MsSqlCounterpart(MsSqlCounterpartKind kind) : kind_(kind) {
     provider_.emplace("SQLOLEDB.1", odbc::makeMsSqlProvider({}));
     live_ = std::make_unique<LiveMsSqlDatabase>(login_);
     database_ = live_->name();
+    if (isBabelfish()) {
+      standIn_ = std::make_unique<SpHelpStandIn>(login_);
+      login_.host = "127.0.0.1";
+      login_.port = standIn_->port();
+    }
     return;
   }
   recorded_ = std::make_unique<RecordedSqlServer>();
@@ -49,7 +54,10 @@ MsSqlCounterpart::MsSqlCounterpart(MsSqlCounterpartKind kind) : kind_(kind) {
   master.Close();
 }
 
-MsSqlCounterpart::~MsSqlCounterpart() = default;
+MsSqlCounterpart::~MsSqlCounterpart() {
+  standIn_.reset();  // before the database it reaches is dropped
+  live_.reset();
+}
 
 std::string MsSqlCounterpart::connectionString(const LiveMsSqlServer& login, std::string_view database) {
   return liveMsSqlConnectionString(login, database);

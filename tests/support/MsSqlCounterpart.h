@@ -12,7 +12,9 @@
 //   INSTANTIATE_TEST_SUITE_P(Servers, Behaviour, testsupport::allMsSqlCounterparts(),
 //                            testsupport::msSqlCounterpartName);
 //
-// Each counterpart gives the test a database of its own, empty, made with CREATE DATABASE, and
+// Babelfish, which has no sp_help (KnownDifferences.h), is reached through the sp_help stand-in
+// (SpHelpStandIn.h), so the program meets the result sets SQL Server gives. Each counterpart gives
+// the test a database of its own, empty, made with CREATE DATABASE, and
 // registers the provider the engine reaches it through ("SQLOLEDB.1"). A fixture is built with
 // T-SQL statements, the same on every server, so the recorded server is held to what the live
 // server accepts.
@@ -28,6 +30,7 @@
 #include "tests/support/LiveMsSql.h"
 #include "tests/support/RecordedSqlServer.h"
 #include "tests/support/RecordedSqlServerWire.h"
+#include "tests/support/SpHelpStandIn.h"
 
 namespace testsupport {
 
@@ -57,7 +60,7 @@ class MsSqlCounterpart {
   // SQL Server does (the kind of login() is SqlServer for them).
   bool isBabelfish() const noexcept { return login_.kind == LiveMsSqlKind::Babelfish; }
 
-  // Host, port, user and password of the login the engine uses.
+  // Host, port, user and password of the login the engine uses (for Babelfish, the stand-in's).
   const LiveMsSqlServer& login() const noexcept { return login_; }
   // The test's own database.
   const std::string& database() const noexcept { return database_; }
@@ -82,6 +85,7 @@ class MsSqlCounterpart {
   std::unique_ptr<RecordedSqlServer> recorded_;
   std::unique_ptr<RecordedSqlServerWire> wire_;
   std::unique_ptr<LiveMsSqlDatabase> live_;
+  std::unique_ptr<SpHelpStandIn> standIn_;
 };
 
 // A test run against each counterpart: `server` is made before the body, which is skipped only

@@ -46,7 +46,13 @@
 // for text or bytes that do not fit, 102 for an empty item in a VALUES list. Like the server it
 // converts quoted text without the N prefix to the Windows-1252 code page, so characters outside
 // it arrive as "?". A batch runs statement after statement and reports every statement's errors
-// together; a batch with a syntax error runs nothing. Object names compare ignoring case.
+// together; a batch with a syntax error runs nothing. Transactions run as on the server (BEGIN
+// TRAN, COMMIT, ROLLBACK, @@TRANCOUNT, SET XACT_ABORT): key, NULL, foreign key and truncation
+// errors end their statement, conversion errors end the batch and roll back its transaction, and
+// under XACT_ABORT ON every error does; a rolled back transaction's rows are gone. Filtered
+// indexes ("where [c] is not null"), COLLATE clauses (case-sensitive keys for _CS and _BIN
+// collations), N'a' + N'b', CAST, CONVERT, NCHAR() and CHAR() are taken. Object names compare
+// ignoring case.
 // Statements it does not know fail with 102 "Incorrect syntax near ..."; acceptStatements() lets
 // chosen ones pass unexecuted.
 //

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -72,6 +73,7 @@ struct RecordedSqlServerWire::Listener {
       const std::lock_guard lock(mutex);
       // Whatever a request holds, it ends as the server's error on that request, never as an
       // exception that would end the test process from this thread.
+      std::optional<std::string> failure;
       try {
         if (message.type == Login7) {
           if (!logIn(message.payload, session, reply)) {
@@ -88,9 +90,15 @@ struct RecordedSqlServerWire::Listener {
           break;
         }
       } catch (const std::exception& error) {
+        failure = error.what();
+      } catch (const recorded::ServerError& error) {
+        failure = error.records.empty() ? std::string("a server error") : error.records.front().message;
+      } catch (...) {
+        failure = "an unexpected failure";
+      }
+      if (failure) {
         reply.clear();
-        recorded::writeMessage(reply, 50000, 16,
-                               std::string("The recorded SQL Server cannot serve this request: ") + error.what());
+        recorded::writeMessage(reply, 50000, 16, "The recorded SQL Server cannot serve this request: " + *failure);
         recorded::writeDone(reply, recorded::doneError, 0, message.type == Rpc);
         if (message.type == Login7) {
           sendReply(client, reply.data());

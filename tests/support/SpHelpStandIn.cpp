@@ -52,6 +52,8 @@ std::optional<std::string> helpTarget(const std::string& text) {
     if (call == nullptr || !recorded::sameName(call->name, "sp_help") || call->arguments.size() != 1)
       return std::nullopt;
     return recorded::objectNamed(call->arguments.front());
+  } catch (const recorded::ServerError&) {
+    return std::nullopt;  // not for the stand-in to read (a syntax the recorded parser lacks): the server answers it
   } catch (const std::exception&) {
     return std::nullopt;  // not for the stand-in to read: the server answers it
   }
@@ -65,6 +67,8 @@ std::optional<std::string> usedDatabase(const std::string& text) {
       if (const auto* use = std::get_if<recorded::UseDatabase>(&statement)) database = use->name;
     }
     return database;
+  } catch (const recorded::ServerError&) {
+    return std::nullopt;
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -242,6 +246,13 @@ struct SpHelpStandIn::Listener {
     }
     ::shutdown(link.upstream, SHUT_RDWR);
     link.catalogue.reset();
+  }
+
+  static TdsWriter failure(const std::string& message) {
+    TdsWriter reply;
+    recorded::writeMessage(reply, 50000, 16, message);
+    recorded::writeDone(reply, recorded::doneError);
+    return reply;
   }
 
   TdsWriter help(Link& link, const std::string& object) {
