@@ -52,14 +52,13 @@ ResultSet columnsResult(const RecordedTable& table) {
     const bool character = odbc::msSqlValueKind(system.typeName) == ado::Variant::Kind::Text && !numeric &&
                            system.typeName.find("char") != std::string::npos;
     const bool fixed = system.typeName == "char" || system.typeName == "nchar" || system.typeName == "binary";
-    result.rows.push_back(
-        {text(system.name), text(system.typeName), text("no"), ado::Variant::fromInt(system.maxLength),
-         fiveWide(numeric ? std::optional(system.precision) : std::nullopt),
-         fiveWide(numeric ? std::optional(system.scale) : std::nullopt), text(system.nullable ? "yes" : "no"),
-         text(character || fixed ? "no" : "(n/a)"),
-         text(character || fixed ? (system.nullable ? "yes" : "no") : "(n/a)"),
-         character ? text(column.collationName())
-                   : ado::Variant::null()});
+    result.rows.push_back({text(system.name), text(system.typeName), text("no"),
+                           ado::Variant::fromInt(system.maxLength),
+                           fiveWide(numeric ? std::optional(system.precision) : std::nullopt),
+                           fiveWide(numeric ? std::optional(system.scale) : std::nullopt),
+                           text(system.nullable ? "yes" : "no"), text(character || fixed ? "no" : "(n/a)"),
+                           text(character || fixed ? (system.nullable ? "yes" : "no") : "(n/a)"),
+                           character ? text(column.collationName()) : ado::Variant::null()});
   }
   return result;
 }
