@@ -54,9 +54,9 @@ void BatchedInserts::flush() {
   if (held_.empty()) return;
   // A single row goes as it always does: a transaction around it would change nothing.
   if (held_.size() > 1 && writeAsOneBatch()) {
-    std::vector<std::string> written = std::exchange(held_, {});
+    const std::size_t written = std::exchange(held_, {}).size();
     heldBytes_ = 0;
-    for (std::size_t i = 0; i < written.size(); ++i) rowDone_();
+    for (std::size_t i = 0; i < written; ++i) rowDone_();
     return;
   }
   replay();

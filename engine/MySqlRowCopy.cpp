@@ -65,7 +65,8 @@ void MySqlDatabase::CopyTableContent(const ado::Table& tabSrc, ado::Connection& 
         values += (i == 0 ? "" : ", ") +
                   mysql::DataValue(field.Type(), field.Value(), columnInfoList_.at(static_cast<std::size_t>(i)));
       }
-      inserts->add(head + " VALUES(" + values + ")");
+      std::string insert = head;
+      inserts->add(std::move(insert.append(" VALUES(").append(values).append(")")));
     }
     inserts->flush();
     rows.Close();

@@ -246,6 +246,70 @@ TEST(MsSqlBatchedInsertsStatements, AFailedBatchIsUndoneAndSentAgainRowByRow) {
           "set identity_insert [t] On;INSERT INTO [t] ([id], [v])  VALUES(4, 4)", "set identity_insert [t] Off;"));
 }
 
+// The recorded server with an empty table [t], a connection to it and a
+// BatchedInserts that passes over every refusal and counts the rows done.
+struct RecordedDestination {
+  RecordedDestination() {
+    server.database("Dest").table("t").column("id", "int not null").column("v", "int").primaryKey("PK_t", {"id"});
+    connection.setConnectionString(server.connectionString("Dest"));
+    connection.Open();
+  }
+  Ids stored() const {
+    Ids ids;
+    for (const auto& row : server.table("Dest", "t").rows) ids.push_back(row[0].toInt64());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+
+  testsupport::RecordedSqlServer server;
+  ado::provider::ScopedProvider use{"SQLOLEDB.1", server.provider()};
+  ado::Connection connection;
+  std::size_t rowsDone = 0;
+  engine::BatchedInserts inserts{connection, "[t]", false, [](const ado::Error&) { return true; },
+                                 [this] { ++rowsDone; }};
+};
+
+// A batch whose failure went missing on the way (no error, and no count after the commit) is
+// taken as failed: its rows are sent again and every one of them stored.
+TEST(MsSqlBatchedInsertsStatements, ABatchThatEndsWithoutItsCountIsSentAgain) {
+  RecordedDestination destination;
+  destination.server.acceptStatements("SET XACT_ABORT ON;");
+  for (const std::string& values : manyRows(3, {}))
+    destination.inserts.add("INSERT INTO [t] ([id], [v])  VALUES(" + values + ")");
+  destination.inserts.flush();
+  EXPECT_EQ(destination.rowsDone, 3u);
+  EXPECT_THAT(destination.stored(), testing::ElementsAre(1, 2, 3));
+  EXPECT_EQ(destination.server.statements().size(), 5u);
+}
+
+// The connection lost in a batch: the rows of the batches before stay, the failure ends the copy
+// at the batch's first row, and no later row is written.
+TEST(MsSqlBatchedInsertsStatements, ALostConnectionEndsTheCopyAtTheFailedBatch) {
+  RecordedDestination destination;
+  for (const char* pattern : {"VALUES(501, ", "IF @@TRANCOUNT"}) {
+    destination.server.fail({.pattern = pattern,
+                             .number = ado::errc::Unspecified,
+                             .nativeError = 0,
+                             .description = "[FreeTDS][SQL Server]Communication link failure",
+                             .sqlState = "08S01"});
+  }
+  const std::vector<std::string> rows = manyRows(1200, {});
+  std::optional<ado::Error> ending;
+  try {
+    for (const std::string& values : rows)
+      destination.inserts.add("INSERT INTO [t] ([id], [v])  VALUES(" + values + ")");
+    destination.inserts.flush();
+  } catch (const ado::Error& failure) {
+    ending = failure;
+  }
+  ASSERT_TRUE(ending.has_value());
+  EXPECT_EQ(engine::errorEntry(*ending).Description, "[FreeTDS][SQL Server]Communication link failure");
+  EXPECT_EQ(destination.rowsDone, 500u);
+  Ids before = idsUpTo(500, {});
+  before.pop_back();  // the table holds no other key
+  EXPECT_THAT(destination.stored(), testing::ElementsAreArray(before));
+}
+
 std::string serverName(Server server) {
   switch (server) {
     case Server::InProcess:
