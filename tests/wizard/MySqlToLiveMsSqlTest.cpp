@@ -144,7 +144,7 @@ const std::vector<ColumnValues> expectedTypes = {
     {"b1", {"1", "0", "NULL"}},
     {"vb", {"0x" + allBytes(), "0x", "NULL"}},
     {"bl", {"0x" + allBytes(), "0x", "NULL"}},
-    {"dtf", {"2001-02-03 04:05:06.123", "2001-02-03 04:05:06.500", "NULL"}},
+    {"dtf", {"2001-02-03 04:05:06.123456", "2001-02-03 04:05:06.500000", "NULL"}},
     {"bs", {"a\\\nb", "\\", "NULL"}},
 };
 
@@ -155,10 +155,7 @@ struct StillDiffering {
   std::size_t row;
   std::string reason;
 };
-const std::vector<StillDiffering> stillExpectedToDiffer = {
-    {"dtf", 0, "the fraction of a second of a DATETIME(6) value is dropped"},
-    {"dtf", 1, "the fraction of a second of a DATETIME(6) value is dropped"},
-};
+const std::vector<StillDiffering> stillExpectedToDiffer = {};
 
 class MySqlToLiveMsSql : public wizardtest::WizardTest {
  protected:
