@@ -14,7 +14,7 @@ namespace engine::mssql {
 
 namespace {
 
-constexpr std::int64_t pieceSize = 1000;
+constexpr std::int64_t chunkSize = 1000;
 
 class RowCopy {
  public:
@@ -144,8 +144,8 @@ class RowCopy {
       const std::int64_t size = source.ActualSize();
       // An empty value stays empty, not unassigned.
       if (size <= 0) return target.setValue(ado::Variant::fromBytes({}));
-      for (std::int64_t piece = 0; piece < size / pieceSize; ++piece) target.AppendChunk(source.GetChunk(pieceSize));
-      if (size % pieceSize > 0) target.AppendChunk(source.GetChunk(size % pieceSize));
+      for (std::int64_t chunk = 0; chunk < size / chunkSize; ++chunk) target.AppendChunk(source.GetChunk(chunkSize));
+      if (size % chunkSize > 0) target.AppendChunk(source.GetChunk(size % chunkSize));
       return;
     }
     const ado::Variant value = DataValue(source.Value(), source.Type(), columns_, static_cast<std::size_t>(i));

@@ -20,8 +20,8 @@ std::int64_t Field::ActualSize() const {
 Bytes Field::GetChunk(std::int64_t length) {
   return owner_->getChunk(index_, length);
 }
-void Field::AppendChunk(const Bytes& piece) {
-  owner_->appendChunk(index_, piece);
+void Field::AppendChunk(const Bytes& chunk) {
+  owner_->appendChunk(index_, chunk);
 }
 
 }  // namespace ado

@@ -31,7 +31,7 @@ class Field {
   // The next `length` bytes of a binary value of the current row, from where the last call ended.
   Bytes GetChunk(std::int64_t length);
   // Appends bytes to the value of the new row (checked like setValue).
-  void AppendChunk(const Bytes& piece);
+  void AppendChunk(const Bytes& chunk);
 
   // Set up by the record set that owns the field.
   Field(detail::RecordsetState& owner, std::size_t index, std::string name, DataTypeEnum type,

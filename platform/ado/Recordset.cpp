@@ -237,7 +237,7 @@ Bytes RecordsetState::getChunk(std::size_t field, std::int64_t length) {
                data.begin() + static_cast<std::ptrdiff_t>(start + count));
 }
 
-void RecordsetState::appendChunk(std::size_t field, const Bytes& piece) {
+void RecordsetState::appendChunk(std::size_t field, const Bytes& chunk) {
   requireOpen();
   if (!writer) throwNotSupported();
   if (!newRow) throwNoCurrentRecord();
@@ -245,30 +245,30 @@ void RecordsetState::appendChunk(std::size_t field, const Bytes& piece) {
   auto& appended = appendedBytes[field];
   if (isBinary(target.Type())) {
     if (!appended) {
-      // The first piece is checked like an assignment; the value grows in place from then on, so
-      // a long value is not copied once per piece.
+      // The first chunk is checked like an assignment; the value grows in place from then on, so
+      // a long value is not copied once per chunk.
       Bytes start;
       const auto& assigned = (*newRow)[field];
       if (assigned && assigned->kind() == Variant::Kind::Binary) start = assigned->bytes();
-      start.insert(start.end(), piece.begin(), piece.end());
+      start.insert(start.end(), chunk.begin(), chunk.end());
       setValue(field, Variant::fromBytes(std::move(start)));
       appended = (*newRow)[field]->bytes();
       (*newRow)[field].reset();
       return;
     }
-    const auto size = static_cast<std::int64_t>(appended->size() + piece.size());
+    const auto size = static_cast<std::int64_t>(appended->size() + chunk.size());
     if (target.DefinedSize() > 0 && size > target.DefinedSize()) {
       const Error failure = multipleStepFailure("ADODB.Field");
       fail(failure);
       throw failure;
     }
-    appended->insert(appended->end(), piece.begin(), piece.end());
+    appended->insert(appended->end(), chunk.begin(), chunk.end());
     return;
   }
   std::string text;
   const auto& assigned = (*newRow)[field];
   if (assigned && !assigned->isNull() && !assigned->isEmpty() && isText(target.Type())) text = assigned->toText();
-  text.append(piece.begin(), piece.end());
+  text.append(chunk.begin(), chunk.end());
   setValue(field, isText(target.Type()) ? Variant::fromText(std::move(text))
                                         : Variant::fromBytes(Bytes(text.begin(), text.end())));
 }

@@ -41,7 +41,7 @@ struct RecordsetState {
   void setValue(std::size_t field, const Variant& value);
   std::int64_t actualSize(std::size_t field);
   Bytes getChunk(std::size_t field, std::int64_t length);
-  void appendChunk(std::size_t field, const Bytes& piece);
+  void appendChunk(std::size_t field, const Bytes& chunk);
 
   void addNew();
   void update();

@@ -62,9 +62,9 @@ enum class ValueReading {
   Currency,         // text, kept exact as ado::Currency
   Boolean,          // SQL_C_BIT
   DateTime,         // text read by DateTime::parse (zero dates and fractions survive); other text stays Text
-  Text,             // SQL_C_WCHAR in pieces, held as UTF-8
-  Utf8Text,         // SQL_C_BINARY in pieces: the bytes as the client character set UTF-8 gives them
-  Binary,           // SQL_C_BINARY in pieces
+  Text,             // SQL_C_WCHAR in chunks, held as UTF-8
+  Utf8Text,         // SQL_C_BINARY in chunks: the bytes as the client character set UTF-8 gives them
+  Binary,           // SQL_C_BINARY in chunks
   Guid,             // text, held braced and in upper case: "{6F9619FF-8B86-D011-B42D-00C04FC964FF}"
 };
 

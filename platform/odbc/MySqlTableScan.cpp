@@ -14,9 +14,9 @@ namespace {
 
 using ado::Variant;
 
-constexpr std::size_t targetPieceBytes = 4 * 1024 * 1024;
-constexpr std::int64_t firstPieceRows = 1000;
-constexpr std::int64_t mostPieceRows = 10000;
+constexpr std::size_t targetChunkBytes = 4 * 1024 * 1024;
+constexpr std::int64_t firstChunkRows = 1000;
+constexpr std::int64_t mostChunkRows = 10000;
 
 std::string text(const Variant& v) {
   return v.isNull() || v.isEmpty() ? std::string() : v.toText();
@@ -24,7 +24,7 @@ std::string text(const Variant& v) {
 
 struct OrderingKey {
   std::vector<std::string> columns;  // none: the table has no key that orders every row
-  bool seekable = false;             // each piece starts after the last key value read
+  bool seekable = false;             // each chunk starts after the last key value read
 };
 
 std::size_t approximateBytes(const std::vector<Variant>& row) {
@@ -98,12 +98,12 @@ class MySqlTableScan : public ado::provider::ResultStream {
       run("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
       run("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY");
       inTransaction_ = true;
-      readPiece();
+      readChunk();
     } catch (...) {
       finish();  // the connection goes back to the pool without the snapshot
       throw;
     }
-    fields_ = piece_->fields();
+    fields_ = chunk_->fields();
     if (key_.seekable) {
       for (const std::string& column : key_.columns) {
         const auto at = std::find_if(fields_.begin(), fields_.end(), [&](const auto& f) { return f.name == column; });
@@ -116,10 +116,10 @@ class MySqlTableScan : public ado::provider::ResultStream {
   const std::vector<ado::provider::FieldInfo>& fields() const override { return fields_; }
 
   bool fetch(std::vector<Variant>& row) override {
-    while (piece_) {
-      if (piece_->fetch(row)) {
-        ++rowsInPiece_;
-        bytesInPiece_ += approximateBytes(row);
+    while (chunk_) {
+      if (chunk_->fetch(row)) {
+        ++rowsInChunk_;
+        bytesInChunk_ += approximateBytes(row);
         if (key_.seekable) {
           last_.clear();
           for (std::size_t at : keyFields_) last_.push_back(row[at]);
@@ -128,14 +128,14 @@ class MySqlTableScan : public ado::provider::ResultStream {
         }
         return true;
       }
-      if (rowsInPiece_ < pieceRows_) {
-        finish();  // a short piece was the last
+      if (rowsInChunk_ < chunkRows_) {
+        finish();  // a short chunk was the last
         return false;
       }
-      pieceRows_ = std::clamp<std::int64_t>(
-          static_cast<std::int64_t>(targetPieceBytes / std::max<std::size_t>(1, bytesInPiece_ / rowsInPiece_)), 16,
-          mostPieceRows);
-      readPiece();
+      chunkRows_ = std::clamp<std::int64_t>(
+          static_cast<std::int64_t>(targetChunkBytes / std::max<std::size_t>(1, bytesInChunk_ / rowsInChunk_)), 16,
+          mostChunkRows);
+      readChunk();
     }
     return false;
   }
@@ -159,7 +159,7 @@ class MySqlTableScan : public ado::provider::ResultStream {
     return list;
   }
 
-  void readPiece() {
+  void readChunk() {
     std::string sql = "SELECT " + selectList() + " FROM " + mySqlQuoted(selected_.table);
     std::vector<Variant> parameters;
     const std::vector<std::string>& key = key_.columns;
@@ -181,16 +181,16 @@ class MySqlTableScan : public ado::provider::ResultStream {
       sql += " ORDER BY ";
       for (std::size_t i = 0; i < key.size(); ++i) sql += (i ? ", " : "") + mySqlQuoted(key[i]);
     }
-    sql += " LIMIT " + std::to_string(pieceRows_);
+    sql += " LIMIT " + std::to_string(chunkRows_);
     if (!key_.seekable) sql += " OFFSET " + std::to_string(offset_);
-    piece_.reset();
-    piece_ = std::make_unique<StatementResults>(lease_.share(), sql, parameters);
-    rowsInPiece_ = 0;
-    bytesInPiece_ = 0;
+    chunk_.reset();
+    chunk_ = std::make_unique<StatementResults>(lease_.share(), sql, parameters);
+    rowsInChunk_ = 0;
+    bytesInChunk_ = 0;
   }
 
   void finish() noexcept {
-    piece_.reset();
+    chunk_.reset();
     if (inTransaction_) {
       inTransaction_ = false;
       try {
@@ -208,11 +208,11 @@ class MySqlTableScan : public ado::provider::ResultStream {
   OrderingKey key_;
   std::vector<std::size_t> keyFields_;
   std::vector<ado::provider::FieldInfo> fields_;
-  std::unique_ptr<StatementResults> piece_;
+  std::unique_ptr<StatementResults> chunk_;
   std::vector<Variant> last_;
-  std::int64_t pieceRows_ = firstPieceRows;
-  std::int64_t rowsInPiece_ = 0;
-  std::size_t bytesInPiece_ = 0;
+  std::int64_t chunkRows_ = firstChunkRows;
+  std::int64_t rowsInChunk_ = 0;
+  std::size_t bytesInChunk_ = 0;
   std::int64_t offset_ = 0;
   bool inTransaction_ = false;
 };

@@ -13,7 +13,7 @@ namespace odbc {
 
 namespace {
 
-constexpr std::size_t pieceSize = 64 * 1024;
+constexpr std::size_t chunkSize = 64 * 1024;
 
 std::string trimmedText(const std::vector<char>& bytes, std::size_t length) {
   std::size_t begin = 0;
@@ -39,13 +39,13 @@ bool ValueReader::readFixed(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT
   return indicator != SQL_NULL_DATA;
 }
 
-std::optional<std::size_t> ValueReader::readPieces(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType) {
-  // Character data ends every piece with a terminator of its own width.
+std::optional<std::size_t> ValueReader::readChunks(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType) {
+  // Character data ends every chunk with a terminator of its own width.
   const std::size_t terminator = cType == SQL_C_WCHAR ? sizeof(SQLWCHAR) : cType == SQL_C_CHAR ? 1 : 0;
   std::size_t filled = 0;
   for (;;) {
     // The buffer only grows, so a value is not cleared byte by byte before it is read.
-    if (value_.size() < filled + pieceSize) value_.resize(filled + pieceSize);
+    if (value_.size() < filled + chunkSize) value_.resize(filled + chunkSize);
     SQLLEN indicator = 0;
     const SQLRETURN rc = SQLGetData(statement, column, cType, value_.data() + filled,
                                     static_cast<SQLLEN>(value_.size() - filled), &indicator);
@@ -57,7 +57,7 @@ std::optional<std::size_t> ValueReader::readPieces(SQLHSTMT statement, SQLUSMALL
       filled += static_cast<std::size_t>(indicator);
       break;
     }
-    // Truncated: the piece filled the buffer; grow it by what is still to come when that is known.
+    // Truncated: the chunk filled the buffer; grow it by what is still to come when that is known.
     filled += room;
     if (indicator != SQL_NO_TOTAL) value_.resize(filled + static_cast<std::size_t>(indicator) - room + terminator + 1);
   }
@@ -91,7 +91,7 @@ ado::Variant ValueReader::read(SQLHSTMT statement, SQLUSMALLINT column, ValueRea
     case ValueReading::Currency:
     case ValueReading::DateTime:
     case ValueReading::Guid: {
-      const auto length = readPieces(statement, column, SQL_C_CHAR);
+      const auto length = readChunks(statement, column, SQL_C_CHAR);
       if (!length) return Variant::null();
       std::string text = trimmedText(value_, *length);
       if (reading == ValueReading::Decimal) return Variant::fromDecimal(std::move(text));
@@ -101,17 +101,17 @@ ado::Variant ValueReader::read(SQLHSTMT statement, SQLUSMALLINT column, ValueRea
       return Variant::fromText(std::move(text));  // a time MySQL keeps beyond a day, say "-838:59:59"
     }
     case ValueReading::Text: {
-      const auto length = readPieces(statement, column, SQL_C_WCHAR);
+      const auto length = readChunks(statement, column, SQL_C_WCHAR);
       if (!length) return Variant::null();
       return Variant::fromText(toUtf8(reinterpret_cast<const SQLWCHAR*>(value_.data()), *length / sizeof(SQLWCHAR)));
     }
     case ValueReading::Utf8Text: {
-      const auto length = readPieces(statement, column, SQL_C_BINARY);
+      const auto length = readChunks(statement, column, SQL_C_BINARY);
       if (!length) return Variant::null();
       return Variant::fromText(std::string(value_.data(), *length));
     }
     case ValueReading::Binary: {
-      const auto length = readPieces(statement, column, SQL_C_BINARY);
+      const auto length = readChunks(statement, column, SQL_C_BINARY);
       if (!length) return Variant::null();
       return Variant::fromBytes(ado::Bytes(value_.begin(), value_.begin() + static_cast<std::ptrdiff_t>(*length)));
     }

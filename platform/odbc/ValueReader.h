@@ -1,5 +1,5 @@
 #pragma once
-// Reads one column of the current row into a Variant, long values in pieces through SQLGetData.
+// Reads one column of the current row into a Variant, long values in chunks through SQLGetData.
 #include <sql.h>
 
 #include <optional>
@@ -18,7 +18,7 @@ class ValueReader {
  private:
   // The whole value in value_ as bytes of the C type (SQL_C_WCHAR, SQL_C_CHAR or SQL_C_BINARY): its
   // length, or nullopt for NULL.
-  std::optional<std::size_t> readPieces(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType);
+  std::optional<std::size_t> readChunks(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType);
   template <typename T>
   bool readFixed(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, T& out);
 

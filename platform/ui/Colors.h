@@ -13,7 +13,8 @@ inline QColor vbColor(std::uint32_t bgr) {
 
 inline constexpr int TwipsPerPixel = 15;
 
-// Whole numbers are rounded half to even, as the original toolkit did.
+// Whole numbers are rounded half to even (2.5 gives 2, 3.5 gives 4), so sizes in twips land on the
+// same pixels as the layout's own arithmetic.
 inline int roundHalfEven(double value) {
   return static_cast<int>(std::nearbyint(value));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The toolkit's image control: a picture, drawn at its own size or stretched to the control, with
-// Click, MouseDown and MouseMove as the original toolkit raised them.
+// Click when the left button is pressed and released inside it, MouseDown and MouseMove with the
+// buttons, the modifier keys and the pointer's position.
 #include <QPixmap>
 #include <QWidget>
 
@@ -12,7 +13,7 @@ class ImageControl : public QWidget {
   explicit ImageControl(QWidget* parent = nullptr);
 
   const QPixmap& Picture() const noexcept { return picture_; }
-  // Without Stretch the control takes the picture's size, as the original control did.
+  // Without Stretch the control takes the picture's size.
   void setPicture(const QPixmap& picture);
   bool Stretch() const noexcept { return stretch_; }
   void setStretch(bool stretch);

@@ -114,7 +114,7 @@ TEST_F(RecordsetTest, FilterShowsTheMatchingRowsOfTheCurrentResult) {
   EXPECT_EQ(rs.Fields()[0].Value().toText(), "x");
 }
 
-TEST_F(RecordsetTest, ReadsBinaryValuesInConsecutivePieces) {
+TEST_F(RecordsetTest, ReadsBinaryValuesInConsecutiveChunks) {
   ado::Bytes blob(2500);
   for (std::size_t i = 0; i < blob.size(); ++i) blob[i] = static_cast<std::uint8_t>(i % 251);
   server->results["select b"] = {
@@ -125,9 +125,9 @@ TEST_F(RecordsetTest, ReadsBinaryValuesInConsecutivePieces) {
   EXPECT_EQ(b.ActualSize(), 2500);
   ado::Bytes joined;
   for (std::size_t size : {1000u, 1000u, 500u}) {
-    const ado::Bytes piece = b.GetChunk(1000);
-    EXPECT_EQ(piece.size(), size);
-    joined.insert(joined.end(), piece.begin(), piece.end());
+    const ado::Bytes chunk = b.GetChunk(1000);
+    EXPECT_EQ(chunk.size(), size);
+    joined.insert(joined.end(), chunk.begin(), chunk.end());
   }
   EXPECT_EQ(joined, blob);
   EXPECT_TRUE(b.GetChunk(1000).empty());

@@ -63,11 +63,11 @@ TEST_F(UpdatableRecordsetTest, ARefusedAssignmentFailsAtOnceAndBecomesTheErrorsL
   EXPECT_TRUE(server->inserted.empty());
 }
 
-TEST_F(UpdatableRecordsetTest, AppendedPiecesMakeOneValueCheckedAgainstTheFieldsSize) {
+TEST_F(UpdatableRecordsetTest, AppendedChunksMakeOneValueCheckedAgainstTheFieldsSize) {
   ado::Bytes whole;
   table.AddNew();
-  for (std::uint8_t piece = 0; piece < 3; ++piece) {
-    const ado::Bytes bytes(piece == 2 ? 500 : 1000, piece);
+  for (std::uint8_t chunk = 0; chunk < 3; ++chunk) {
+    const ado::Bytes bytes(chunk == 2 ? 500 : 1000, chunk);
     table.Fields()["photo"].AppendChunk(bytes);
     whole.insert(whole.end(), bytes.begin(), bytes.end());
   }

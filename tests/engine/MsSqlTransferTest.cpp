@@ -661,7 +661,7 @@ const std::vector<TypeColumn>& typeTable() {
        "hex(%)",
        {bytes(std::string("\0a\0", 3)), nullptr, bytes("\xFF")},
        {"006100", "NULL", "FF"}},
-      // 2500 bytes go in pieces of 1000.
+      // 2500 bytes go in chunks of 1000.
       {"c_varbinarymax",
        "varbinary(max)",
        "",

@@ -8,7 +8,7 @@ namespace {
 
 using ado::Variant;
 
-TEST(MySqlSelectAll, OnlyAWholeTableIsReadInPieces) {
+TEST(MySqlSelectAll, OnlyAWholeTableIsReadInChunks) {
   struct Case {
     const char* statement;
     std::optional<odbc::SelectedTable> selected;
@@ -37,7 +37,7 @@ class MySqlTableScanTest : public testsupport::MySqlTest {
             "create table no_key (n int);"
             "insert into no_key select seq from seq_1_to_2300;"
             "create view odd as select * from by_id where id % 2 = 1;"
-            // Keys of every kind the scan meets, each over more rows than one piece holds; n is
+            // Keys of every kind the scan meets, each over more rows than one chunk holds; n is
             // the row's number.
             "create table by_enum (status enum('new','paid','cancelled') not null, id int not null, n int,"
             " primary key (status, id));"
@@ -71,7 +71,7 @@ class MySqlTableScanTest : public testsupport::MySqlTest {
   ado::Connection connection = connect();
 };
 
-TEST_F(MySqlTableScanTest, ReadsEveryRowOnceAcrossPieces) {
+TEST_F(MySqlTableScanTest, ReadsEveryRowOnceAcrossChunks) {
   std::vector<std::int64_t> expected(2500);
   for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<std::int64_t>(i + 1);
   EXPECT_EQ(column("select * from `by_id`", "id"), expected);

@@ -129,7 +129,7 @@ TEST_F(MySqlUpdatableTest, ARefusedRowFailsForItselfAndTheRowsAroundItAreStored)
             "6,7,8\n6,7,8\n");
 }
 
-TEST_F(MySqlUpdatableTest, PiecesAppendedToABlobArriveWhole) {
+TEST_F(MySqlUpdatableTest, ChunksAppendedToABlobArriveWhole) {
   ado::Bytes whole;
   for (int i = 0; i < 2500; ++i) whole.push_back(static_cast<std::uint8_t>(i * 7));
   target.AddNew();

@@ -1,4 +1,5 @@
 #include "tests/support/RecordedSqlServerRpc.h"
+#include "tests/support/RecordedSqlServerTdsTypes.h"
 
 #include <array>
 #include <cctype>
@@ -191,42 +192,6 @@ std::size_t timeBytes(int scale) {
 constexpr std::int64_t daysTo1900 = 693595;  // from 0001-01-01 to 1900-01-01
 
 // ----- Parameter values -----
-
-enum Type : std::uint8_t {
-  Null = 0x1F,
-  Int1 = 0x30,
-  Bit = 0x32,
-  Int2 = 0x34,
-  Int4 = 0x38,
-  DateTime4 = 0x3A,
-  Float4 = 0x3B,
-  Money = 0x3C,
-  DateTime = 0x3D,
-  Float8 = 0x3E,
-  Money4 = 0x7A,
-  Int8 = 0x7F,
-  Image = 0x22,
-  Text = 0x23,
-  Guid = 0x24,
-  IntN = 0x26,
-  DateN = 0x28,
-  TimeN = 0x29,
-  DateTime2N = 0x2A,
-  DateTimeOffsetN = 0x2B,
-  NText = 0x63,
-  BitN = 0x68,
-  DecimalN = 0x6A,
-  NumericN = 0x6C,
-  FloatN = 0x6D,
-  MoneyN = 0x6E,
-  DateTimeN = 0x6F,
-  BigVarBinary = 0xA5,
-  BigVarChar = 0xA7,
-  BigBinary = 0xAD,
-  BigChar = 0xAF,
-  NVarChar = 0xE7,
-  NChar = 0xEF,
-};
 
 std::size_t fixedSize(std::uint8_t type) {
   switch (type) {

@@ -1,4 +1,5 @@
 #include "tests/support/RecordedSqlServerTds.h"
+#include "tests/support/RecordedSqlServerTdsTypes.h"
 
 #include <array>
 #include <cctype>
@@ -17,44 +18,6 @@ namespace {
 constexpr std::array<std::uint8_t, 5> collation{0x09, 0x04, 0xD0, 0x00, 0x34};
 constexpr std::uint16_t longLength = 0xFFFF;  // the (max) types, whose values go in PLP chunks
 constexpr std::uint32_t timestampUserType = 80;
-
-enum Type : std::uint8_t {
-  // The fixed-length forms, which the server uses for NOT NULL columns.
-  Int1 = 0x30,
-  Bit = 0x32,
-  Int2 = 0x34,
-  Int4 = 0x38,
-  DateTime4 = 0x3A,
-  Float4 = 0x3B,
-  Money = 0x3C,
-  DateTime = 0x3D,
-  Float8 = 0x3E,
-  Money4 = 0x7A,
-  Int8 = 0x7F,
-  Image = 0x22,
-  Text = 0x23,
-  Guid = 0x24,
-  IntN = 0x26,
-  DateN = 0x28,
-  TimeN = 0x29,
-  DateTime2N = 0x2A,
-  DateTimeOffsetN = 0x2B,
-  Variant = 0x62,
-  NText = 0x63,
-  BitN = 0x68,
-  DecimalN = 0x6A,
-  NumericN = 0x6C,
-  FloatN = 0x6D,
-  MoneyN = 0x6E,
-  DateTimeN = 0x6F,
-  BigVarBinary = 0xA5,
-  BigVarChar = 0xA7,
-  BigBinary = 0xAD,
-  BigChar = 0xAF,
-  NVarChar = 0xE7,
-  NChar = 0xEF,
-  Xml = 0xF1,
-};
 
 // The fixed-length form of a NOT NULL column's type, or the type itself.
 Type fixedForm(Type type, std::int32_t length) {

@@ -16,6 +16,7 @@
 #include "tests/support/RecordedSqlServerRpc.h"
 #include "tests/support/RecordedSqlServerSession.h"
 #include "tests/support/RecordedSqlServerState.h"
+#include "tests/support/LoopbackListener.h"
 #include "tests/support/RecordedSqlServerTds.h"
 #include "tests/support/RecordedSqlServerTdsStream.h"
 
@@ -258,19 +259,9 @@ struct RecordedSqlServerWire::Listener {
 
 RecordedSqlServerWire::RecordedSqlServerWire(RecordedSqlServer& server) : listener_(std::make_unique<Listener>()) {
   listener_->state = server.state_;
-  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (socket < 0) throw std::runtime_error("the recorded SQL Server has no socket");
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  if (::bind(socket, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(socket, 16) != 0 ||
-      ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    ::close(socket);
-    throw std::runtime_error("the recorded SQL Server cannot listen");
-  }
-  listener_->socket = socket;
-  listener_->port = ntohs(address.sin_port);
+  const ListeningSocket listening = listenOnLoopback("the recorded SQL Server");
+  listener_->socket = listening.socket;
+  listener_->port = listening.port;
   listener_->acceptor = std::thread([listener = listener_.get()] { listener->accept(); });
 }
 
