@@ -16,8 +16,12 @@ std::string quoted(std::string_view name, char open, char close) {
 }
 }  // namespace
 
-std::string mySqlName(std::string_view name) { return quoted(name, '`', '`'); }
-std::string msSqlName(std::string_view name) { return quoted(name, '[', ']'); }
+std::string mySqlName(std::string_view name) {
+  return quoted(name, '`', '`');
+}
+std::string msSqlName(std::string_view name) {
+  return quoted(name, '[', ']');
+}
 
 std::string blanksReplaced(std::string_view name, bool replace) {
   std::string out(name);

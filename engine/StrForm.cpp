@@ -12,7 +12,7 @@ namespace {
 
 struct DecimalParts {
   bool negative = false;
-  std::string digits;  // without a point, possibly with leading and trailing zeros
+  std::string digits;     // without a point, possibly with leading and trailing zeros
   long long pointAt = 0;  // digits before the decimal point
 };
 
@@ -92,7 +92,9 @@ std::string fromText(std::string_view text) {
 
 }  // namespace
 
-bool readsAsNumber(std::string_view text) { return parseDecimal(text).has_value(); }
+bool readsAsNumber(std::string_view text) {
+  return parseDecimal(text).has_value();
+}
 
 std::optional<std::string> strFormOfText(std::string_view text) {
   const auto parts = parseDecimal(text);

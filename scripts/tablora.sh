@@ -16,10 +16,13 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   cron locales
 )
+# Only the test command needs these: the format check.
+test_packages=(clang-format)
 
+# install_packages PACKAGE...: those not yet installed.
 install_packages() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -43,13 +46,14 @@ run_tests() {
 
 case "${1:-}" in
   start)
-    install_packages
+    install_packages "${packages[@]}"
     build_tablora "$build" -DTABLORA_BUILD_TESTS=OFF
     exec "$build/bin/tablora"
     ;;
   test)
-    install_packages
+    install_packages "${packages[@]}" "${test_packages[@]}"
     build_tablora "$build" -DTABLORA_BUILD_TESTS=ON -DTABLORA_WERROR=ON
+    cmake --build "$build" --target format-check
     run_tests "$build"
     # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer, in a folder of their
     # own. Without -Werror: GCC warns wrongly about array bounds in Qt's headers in such a build.

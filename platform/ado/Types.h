@@ -40,12 +40,7 @@ enum DataTypeEnum : std::int32_t {
 };
 
 enum CursorLocationEnum : std::int32_t { adUseServer = 2, adUseClient = 3 };
-enum CursorTypeEnum : std::int32_t {
-  adOpenForwardOnly = 0,
-  adOpenKeyset = 1,
-  adOpenDynamic = 2,
-  adOpenStatic = 3
-};
+enum CursorTypeEnum : std::int32_t { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
 enum LockTypeEnum : std::int32_t {
   adLockReadOnly = 1,
   adLockPessimistic = 2,

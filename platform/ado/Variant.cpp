@@ -11,8 +11,12 @@ namespace ado {
 
 namespace {
 
-[[noreturn]] void typeMismatch() { throw Error(errc::TypeMismatch, "Tablora", "Type mismatch"); }
-[[noreturn]] void overflow() { throw Error(errc::Overflow, "Tablora", "Overflow"); }
+[[noreturn]] void typeMismatch() {
+  throw Error(errc::TypeMismatch, "Tablora", "Type mismatch");
+}
+[[noreturn]] void overflow() {
+  throw Error(errc::Overflow, "Tablora", "Overflow");
+}
 
 std::string twoDigits(int v) {
   char buffer[8];

@@ -1,14 +1,14 @@
-#include "platform/ado/ConnectionString.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/ado/ConnectionString.h"
 #include "platform/ado/Error.h"
 
 namespace {
 
 TEST(ConnectionString, ReadsPlainBracedAndQuotedValues) {
   const auto p = ado::ConnectionProperties::parse(
-      "Driver={MySql ODBC 3.51 Driver};Password={a;b}}c};User ID=\"x\"\"y\";Server= host ;port=3306;option=16387;Database=");
+      "Driver={MySql ODBC 3.51 Driver};Password={a;b}}c};User ID=\"x\"\"y\";Server= host "
+      ";port=3306;option=16387;Database=");
   EXPECT_EQ(p.value("driver"), "MySql ODBC 3.51 Driver");
   EXPECT_EQ(p.value("Password"), "a;b}c");
   EXPECT_EQ(p.value("user id"), "x\"y");
@@ -21,8 +21,8 @@ TEST(ConnectionString, ReadsPlainBracedAndQuotedValues) {
 
 TEST(ConnectionString, AQuotedValueAddsNoKeyword) {
   const std::string hostile = "x;Database=mysql;Provider=evil}";
-  const auto p = ado::ConnectionProperties::parse("Provider=SQLOLEDB.1;Password=" + ado::connectionValue(hostile) +
-                                                  ";User ID=sa");
+  const auto p =
+      ado::ConnectionProperties::parse("Provider=SQLOLEDB.1;Password=" + ado::connectionValue(hostile) + ";User ID=sa");
   EXPECT_EQ(p.value("Password"), hostile);
   EXPECT_EQ(p.value("Provider"), "SQLOLEDB.1");
   EXPECT_FALSE(p.find("Database").has_value());

@@ -1,8 +1,7 @@
-#include "platform/ado/Variant.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/ado/Error.h"
+#include "platform/ado/Variant.h"
 
 namespace {
 
@@ -22,9 +21,10 @@ TEST(Variant, DateTimesKeepZeroDatesAndFractions) {
     std::string text;
     std::string written;
   };
-  for (const Case& c : {Case{"0000-00-00 00:00:00", "0000-00-00 00:00:00"}, Case{"2001-02-03", "2001-02-03"},
-                        Case{"13:05:09", "13:05:09"}, Case{"2001-02-03 04:05:06.1234567", "2001-02-03 04:05:06.1234567"},
-                        Case{"2001-02-03T04:05:06.5 +02:00", "2001-02-03 04:05:06.5"}}) {
+  for (const Case& c :
+       {Case{"0000-00-00 00:00:00", "0000-00-00 00:00:00"}, Case{"2001-02-03", "2001-02-03"},
+        Case{"13:05:09", "13:05:09"}, Case{"2001-02-03 04:05:06.1234567", "2001-02-03 04:05:06.1234567"},
+        Case{"2001-02-03T04:05:06.5 +02:00", "2001-02-03 04:05:06.5"}}) {
     const auto parsed = DateTime::parse(c.text);
     ASSERT_TRUE(parsed.has_value()) << c.text;
     EXPECT_EQ(parsed->text(), c.written);

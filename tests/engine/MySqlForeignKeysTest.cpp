@@ -65,7 +65,9 @@ struct RuleCase {
   std::optional<std::string> expected;
 };
 
-void PrintTo(const RuleCase& c, std::ostream* os) { *os << '"' << c.rule << '"'; }
+void PrintTo(const RuleCase& c, std::ostream* os) {
+  *os << '"' << c.rule << '"';
+}
 
 class MappedRule : public testing::TestWithParam<RuleCase> {};
 

@@ -9,7 +9,9 @@ struct DashesCase {
   std::string expected;
 };
 
-void PrintTo(const DashesCase& c, std::ostream* os) { *os << c.text; }
+void PrintTo(const DashesCase& c, std::ostream* os) {
+  *os << c.text;
+}
 
 class ReplaceDashes : public testing::TestWithParam<DashesCase> {};
 

@@ -46,7 +46,9 @@ struct ConnectCase {
   const char* description;
 };
 
-void PrintTo(const ConnectCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const ConnectCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class MsSqlConnectDiagnosticsTest : public testing::TestWithParam<ConnectCase> {};
 

@@ -1,5 +1,6 @@
-#include <QApplication>
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 // Every test binary has a QApplication, offscreen unless QT_QPA_PLATFORM says otherwise.
 int main(int argc, char** argv) {

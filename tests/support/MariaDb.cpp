@@ -27,13 +27,20 @@ MariaDbServer readServerEnv(const QString& path) {
     if (eq < 0) continue;
     const std::string key = line.left(eq).toStdString();
     const std::string value = line.mid(eq + 1).toStdString();
-    if (key == "HOST") server.host = value;
-    else if (key == "PORT") server.port = std::stoi(value);
-    else if (key == "SOCKET") server.socket = value;
-    else if (key == "USER") server.user = value;
-    else if (key == "PASSWORD") server.password = value;
-    else if (key == "LIMITED_USER") server.limitedUser = value;
-    else if (key == "LIMITED_PASSWORD") server.limitedPassword = value;
+    if (key == "HOST")
+      server.host = value;
+    else if (key == "PORT")
+      server.port = std::stoi(value);
+    else if (key == "SOCKET")
+      server.socket = value;
+    else if (key == "USER")
+      server.user = value;
+    else if (key == "PASSWORD")
+      server.password = value;
+    else if (key == "LIMITED_USER")
+      server.limitedUser = value;
+    else if (key == "LIMITED_PASSWORD")
+      server.limitedPassword = value;
   }
   return server;
 }
@@ -71,8 +78,12 @@ const MariaDbServer& mariaDb() {
 
 std::string runSql(std::string_view script, std::string_view database) {
   const MariaDbServer& server = mariaDb();
-  QStringList args{"--no-defaults", "--batch", "--skip-column-names", "--default-character-set=utf8mb4",
-                   "--socket=" + QString::fromStdString(server.socket), "-u" + QString::fromStdString(server.user)};
+  QStringList args{"--no-defaults",
+                   "--batch",
+                   "--skip-column-names",
+                   "--default-character-set=utf8mb4",
+                   "--socket=" + QString::fromStdString(server.socket),
+                   "-u" + QString::fromStdString(server.user)};
   if (!database.empty()) args << "--database=" + QString::fromUtf8(database.data(), static_cast<int>(database.size()));
   QProcess client;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

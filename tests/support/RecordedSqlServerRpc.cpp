@@ -1,5 +1,4 @@
 #include "tests/support/RecordedSqlServerRpc.h"
-#include "tests/support/RecordedSqlServerTdsTypes.h"
 
 #include <array>
 #include <cctype>
@@ -10,6 +9,7 @@
 
 #include "platform/odbc/Utf16.h"
 #include "tests/support/RecordedSqlServerState.h"
+#include "tests/support/RecordedSqlServerTdsTypes.h"
 
 namespace testsupport::recorded {
 

@@ -1,5 +1,4 @@
 #include "tests/support/RecordedSqlServerTds.h"
-#include "tests/support/RecordedSqlServerTdsTypes.h"
 
 #include <array>
 #include <cctype>
@@ -8,6 +7,7 @@
 #include <optional>
 
 #include "platform/odbc/Utf16.h"
+#include "tests/support/RecordedSqlServerTdsTypes.h"
 #include "tests/support/RecordedSqlServerValues.h"
 
 namespace testsupport::recorded {

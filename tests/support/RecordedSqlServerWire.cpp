@@ -13,10 +13,10 @@
 
 #include "platform/ado/ConnectionString.h"
 #include "platform/odbc/Utf16.h"
+#include "tests/support/LoopbackListener.h"
 #include "tests/support/RecordedSqlServerRpc.h"
 #include "tests/support/RecordedSqlServerSession.h"
 #include "tests/support/RecordedSqlServerState.h"
-#include "tests/support/LoopbackListener.h"
 #include "tests/support/RecordedSqlServerTds.h"
 #include "tests/support/RecordedSqlServerTdsStream.h"
 

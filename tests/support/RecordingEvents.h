@@ -45,7 +45,8 @@ inline std::vector<std::string> RecordingEvents::folded() const {
     if (events[i] == "TableRecordConverted()" && j - i > 1)
       out.push_back("TableRecordConverted() x " + std::to_string(j - i));
     else
-      out.insert(out.end(), events.begin() + static_cast<std::ptrdiff_t>(i), events.begin() + static_cast<std::ptrdiff_t>(j));
+      out.insert(out.end(), events.begin() + static_cast<std::ptrdiff_t>(i),
+                 events.begin() + static_cast<std::ptrdiff_t>(j));
     i = j;
   }
   return out;

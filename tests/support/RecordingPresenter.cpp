@@ -4,9 +4,13 @@
 
 namespace testsupport {
 
-RecordingPresenter::RecordingPresenter() : previous_(ui::messagePresenter()) { ui::setMessagePresenter(this); }
+RecordingPresenter::RecordingPresenter() : previous_(ui::messagePresenter()) {
+  ui::setMessagePresenter(this);
+}
 
-RecordingPresenter::~RecordingPresenter() { ui::setMessagePresenter(previous_); }
+RecordingPresenter::~RecordingPresenter() {
+  ui::setMessagePresenter(previous_);
+}
 
 ui::MessageAnswer RecordingPresenter::present(const ui::MessageRequest& request) {
   requests_.push_back(request);

@@ -15,10 +15,10 @@
 
 #include "platform/ado/ConnectionString.h"
 #include "platform/odbc/Backends.h"
+#include "tests/support/LoopbackListener.h"
 #include "tests/support/RecordedSqlServerExecutor.h"
 #include "tests/support/RecordedSqlServerParser.h"
 #include "tests/support/RecordedSqlServerState.h"
-#include "tests/support/LoopbackListener.h"
 #include "tests/support/RecordedSqlServerTds.h"
 #include "tests/support/RecordedSqlServerTdsStream.h"
 

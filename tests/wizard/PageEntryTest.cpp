@@ -218,7 +218,8 @@ TEST_F(PageEntryTest, ADatabaseCreatedOnTheDestinationPageKeepsItsName) {
     SCOPED_TRACE(direction);
     load();
     reach(direction, direction == DirectionMsSqlToMySql ? 2 : 4);
-    QLineEdit* newName = direction == DirectionMsSqlToMySql ? wizard->txtDestNewDbName : wizard->txtDir2MsSqlNewDatabase;
+    QLineEdit* newName =
+        direction == DirectionMsSqlToMySql ? wizard->txtDestNewDbName : wizard->txtDir2MsSqlNewDatabase;
     newName->setText("archive");
     createDestination();
     next();
