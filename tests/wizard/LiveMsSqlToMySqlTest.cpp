@@ -10,8 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <algorithm>
-#include <iostream>
 #include <sstream>
 
 #include "engine/MsSqlDatabase.h"
@@ -110,15 +108,6 @@ const std::vector<ColumnValues> expectedTypes = {
     {"c_datetimeoffset", {"2024-02-29 13:14:15.0000000 +05:30", "NULL"}},
 };
 
-// Values that still arrive otherwise than above, because of faults of the MS SQL side that are being
-// mended: column and row, with why. They are shown, not checked; empty this as the mends land.
-struct StillDiffering {
-  std::string column;
-  std::size_t row;
-  std::string reason;
-};
-const std::vector<StillDiffering> stillExpectedToDiffer = {};
-
 class LiveMsSqlToMySql : public wizardtest::WizardTest {
  protected:
   void SetUp() override {
@@ -179,18 +168,7 @@ class LiveMsSqlToMySql : public wizardtest::WizardTest {
       ASSERT_EQ(types[row].size(), expectedTypes.size());
       for (std::size_t column = 0; column < expectedTypes.size(); ++column) {
         const ColumnValues& expected = expectedTypes[column];
-        const auto differing =
-            std::find_if(stillExpectedToDiffer.begin(), stillExpectedToDiffer.end(),
-                         [&](const StillDiffering& c) { return c.column == expected.column && c.row == row; });
-        if (differing == stillExpectedToDiffer.end()) {
-          EXPECT_EQ(types[row][column], expected.rows[row]) << expected.column << ", row " << row + 1;
-        } else if (types[row][column] == expected.rows[row]) {
-          std::cout << "now as expected, to be taken out of stillExpectedToDiffer: " << expected.column << ", row "
-                    << row + 1 << "\n";
-        } else {
-          std::cout << "still differing (" << differing->reason << "): " << expected.column << ", row " << row + 1
-                    << ": " << types[row][column] << "\n";
-        }
+        EXPECT_EQ(types[row][column], expected.rows[row]) << expected.column << ", row " << row + 1;
       }
     }
     EXPECT_EQ(mySqlRows(catalogued("parents"), "1"),

@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <iostream>
 
 #include "engine/MsSqlDatabase.h"
 #include "engine/MySqlDatabase.h"
@@ -148,15 +146,6 @@ const std::vector<ColumnValues> expectedTypes = {
     {"bs", {"a\\\nb", "\\", "NULL"}},
 };
 
-// Values that still arrive otherwise than above, because of faults of the MySQL side that are being
-// mended: column and row, with why. They are shown, not checked; empty this as the mends land.
-struct StillDiffering {
-  std::string column;
-  std::size_t row;
-  std::string reason;
-};
-const std::vector<StillDiffering> stillExpectedToDiffer = {};
-
 class MySqlToLiveMsSql : public wizardtest::WizardTest {
  protected:
   void SetUp() override {
@@ -176,18 +165,7 @@ class MySqlToLiveMsSql : public wizardtest::WizardTest {
       ASSERT_EQ(allTypes[row].size(), expectedTypes.size());
       for (std::size_t column = 0; column < expectedTypes.size(); ++column) {
         const ColumnValues& expected = expectedTypes[column];
-        const auto differing =
-            std::find_if(stillExpectedToDiffer.begin(), stillExpectedToDiffer.end(),
-                         [&](const StillDiffering& c) { return c.column == expected.column && c.row == row; });
-        if (differing == stillExpectedToDiffer.end()) {
-          EXPECT_EQ(allTypes[row][column], expected.rows[row]) << expected.column << ", row " << row + 1;
-        } else if (allTypes[row][column] == expected.rows[row]) {
-          std::cout << "now as expected, to be taken out of stillExpectedToDiffer: " << expected.column << ", row "
-                    << row + 1 << "\n";
-        } else {
-          std::cout << "still differing (" << differing->reason << "): " << expected.column << ", row " << row + 1
-                    << ": " << allTypes[row][column] << "\n";
-        }
+        EXPECT_EQ(allTypes[row][column], expected.rows[row]) << expected.column << ", row " << row + 1;
       }
     }
     EXPECT_EQ(testsupport::rowsOf(connection, "[names 'with` quotes]", "1"), (Rows{{"1", "o'k", "7"}}));
