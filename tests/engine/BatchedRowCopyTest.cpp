@@ -10,32 +10,18 @@
 #include "engine/MySqlDatabase.h"
 #include "platform/odbc/Backends.h"
 #include "tests/support/MariaDb.h"
+#include "tests/support/MariaDbDestination.h"
 #include "tests/support/RecordedSqlServer.h"
 #include "tests/support/RecordingEvents.h"
 #include "tests/support/TestHost.h"
 
 namespace {
 
+using testsupport::MariaDbDestination;
+
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testsupport::RecordedSqlServer;
-
-class MariaDbDestination final : public engine::DatabaseObject {
- public:
-  MariaDbDestination(engine::Host& host, std::string database) : DatabaseObject(host) {
-    setDbName(std::move(database));
-  }
-  std::optional<ado::Connection> OpenConnection(bool WithDbName) override {
-    ado::Connection connection;
-    connection.setConnectionString(testsupport::mySqlConnectionString(WithDbName ? DbName() : std::string()));
-    connection.Open();
-    return connection;
-  }
-  std::optional<engine::NameList> GetDatabases() override { throw std::logic_error("not used"); }
-  bool CreateDatabase(const std::string&) override { throw std::logic_error("not used"); }
-  std::optional<engine::NameList> GetTablesFromDatabase() override { throw std::logic_error("not used"); }
-  void TransferToDest(IDatabase&, const engine::NameList&) override { throw std::logic_error("not used"); }
-};
 
 struct Transfer {
   RecordedSqlServer server;

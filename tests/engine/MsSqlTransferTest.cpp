@@ -11,11 +11,14 @@
 #include "platform/odbc/Backends.h"
 #include "platform/ui/Program.h"
 #include "tests/support/MariaDb.h"
+#include "tests/support/MariaDbDestination.h"
 #include "tests/support/RecordedSqlServer.h"
 #include "tests/support/RecordingEvents.h"
 #include "tests/support/TestHost.h"
 
 namespace {
+
+using testsupport::MariaDbDestination;
 
 using testing::Contains;
 using testing::ElementsAre;
@@ -25,32 +28,6 @@ using testing::Not;
 using testing::StartsWith;
 using testsupport::Cell;
 using testsupport::RecordedSqlServer;
-
-// The destination as a transfer sees it: only OpenConnection(true) is used, here on a MariaDB
-// database with the MySQL side's connection string.
-class MariaDbDestination final : public engine::DatabaseObject {
- public:
-  MariaDbDestination(engine::Host& host, std::string database) : DatabaseObject(host) {
-    setDbName(std::move(database));
-  }
-  std::optional<ado::Connection> OpenConnection(bool WithDbName) override {
-    ++opened;
-    if (refuse) return std::nullopt;
-    ado::Connection connection;
-    connection.setConnectionString(testsupport::mySqlConnectionString(WithDbName ? DbName() : std::string()));
-    connection.Open();
-    last = connection;
-    return connection;
-  }
-  std::optional<engine::NameList> GetDatabases() override { throw std::logic_error("not used"); }
-  bool CreateDatabase(const std::string&) override { throw std::logic_error("not used"); }
-  std::optional<engine::NameList> GetTablesFromDatabase() override { throw std::logic_error("not used"); }
-  void TransferToDest(IDatabase&, const engine::NameList&) override { throw std::logic_error("not used"); }
-
-  bool refuse = false;
-  int opened = 0;
-  std::optional<ado::Connection> last;  // shares the connection handed out
-};
 
 // A source object on the recorded server's "Shop" database, a scratch MariaDB database as the
 // destination, and the events of the run.
