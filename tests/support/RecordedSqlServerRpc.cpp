@@ -270,23 +270,6 @@ std::string fixedLiteral(std::uint8_t type, const std::vector<std::uint8_t>& val
   }
 }
 
-std::uint8_t fixedFormOf(std::uint8_t type, std::size_t length) {
-  switch (type) {
-    case IntN:
-      return length == 1 ? Int1 : length == 2 ? Int2 : length == 4 ? Int4 : Int8;
-    case BitN:
-      return Bit;
-    case FloatN:
-      return length == 4 ? Float4 : Float8;
-    case MoneyN:
-      return length == 4 ? Money4 : Money;
-    case DateTimeN:
-      return length == 4 ? DateTime4 : DateTime;
-    default:
-      return type;
-  }
-}
-
 std::vector<std::uint8_t> plpValue(Reader& in, bool& null) {
   const std::uint64_t total = in.little(8);
   null = total == ~0ULL;
@@ -331,7 +314,7 @@ std::string parameterLiteral(Reader& in) {
       in.byte();  // the type's length
       const std::size_t length = in.byte();
       if (length == 0) return "NULL";
-      return fixedLiteral(fixedFormOf(type, length), in.bytes(length));
+      return fixedLiteral(fixedForm(static_cast<Type>(type), length), in.bytes(length));
     }
     case Guid: {
       in.byte();

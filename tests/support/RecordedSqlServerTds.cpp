@@ -19,24 +19,6 @@ constexpr std::array<std::uint8_t, 5> collation{0x09, 0x04, 0xD0, 0x00, 0x34};
 constexpr std::uint16_t longLength = 0xFFFF;  // the (max) types, whose values go in PLP chunks
 constexpr std::uint32_t timestampUserType = 80;
 
-// The fixed-length form of a NOT NULL column's type, or the type itself.
-Type fixedForm(Type type, std::int32_t length) {
-  switch (type) {
-    case BitN:
-      return Bit;
-    case IntN:
-      return length == 1 ? Int1 : length == 2 ? Int2 : length == 4 ? Int4 : Int8;
-    case FloatN:
-      return length == 4 ? Float4 : Float8;
-    case MoneyN:
-      return length == 4 ? Money4 : Money;
-    case DateTimeN:
-      return length == 4 ? DateTime4 : DateTime;
-    default:
-      return type;
-  }
-}
-
 bool isFixedForm(Type type) {
   return (type >= Int1 && type <= Float8) || type == Money4 || type == Int8;
 }
@@ -69,7 +51,7 @@ Type variableForm(const std::string& name) {
 
 Type tdsType(const odbc::MsSqlSystemColumn& column) {
   const Type type = variableForm(column.typeName);
-  return column.nullable ? type : fixedForm(type, column.maxLength);
+  return column.nullable ? type : fixedForm(type, static_cast<std::size_t>(column.maxLength));
 }
 
 // The value's own kind of type for a fixed-length form.

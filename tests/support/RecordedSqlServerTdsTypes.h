@@ -1,5 +1,6 @@
 #pragma once
 // The TDS data type codes of column descriptions and RPC parameters.
+#include <cstddef>
 #include <cstdint>
 
 namespace testsupport::recorded {
@@ -42,5 +43,24 @@ enum Type : std::uint8_t {
   NChar = 0xEF,
   Xml = 0xF1,
 };
+
+// The fixed-length form of a nullable type of `length` bytes (what a NOT NULL column uses), or
+// the type itself when it has none.
+inline Type fixedForm(Type type, std::size_t length) {
+  switch (type) {
+    case BitN:
+      return Bit;
+    case IntN:
+      return length == 1 ? Int1 : length == 2 ? Int2 : length == 4 ? Int4 : Int8;
+    case FloatN:
+      return length == 4 ? Float4 : Float8;
+    case MoneyN:
+      return length == 4 ? Money4 : Money;
+    case DateTimeN:
+      return length == 4 ? DateTime4 : DateTime;
+    default:
+      return type;
+  }
+}
 
 }  // namespace testsupport::recorded
