@@ -21,6 +21,7 @@
 #include "tests/support/MariaDb.h"
 #include "tests/support/RecordedSqlServer.h"
 #include "tests/support/TestHost.h"
+#include "tests/wizard/ProgramRun.h"
 #include "wizard/BatchRun.h"
 #include "wizard/frmWizard.h"
 #include "wizard/modDeclare.h"
@@ -114,17 +115,9 @@ class BatchRunTest : public ::testing::Test {
 
   // Runs the program itself; returns its exit status.
   int runProgram(const QString& name, const QProcessEnvironment& changes = {}) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TABLORA_HOME", home.path());
-    for (const QString& key : changes.keys()) environment.insert(key, changes.value(key));
-    if (changes.contains("DISPLAY") && changes.value("DISPLAY").isEmpty()) environment.remove("DISPLAY");
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(QDir::tempPath());  // not the data folder: the run finds its file there all the same
-    program.start(QCoreApplication::applicationDirPath() + "/tablora", {name});
-    EXPECT_TRUE(program.waitForFinished(120'000));
-    standardError = QString::fromUtf8(program.readAllStandardError());
-    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    const wizardtest::ProgramRun run = wizardtest::runProgram(home.path(), name, changes);
+    standardError = run.standardError;
+    return run.exitCode;
   }
 
   void prepareLogFolder() const { ASSERT_TRUE(QDir(home.path()).mkpath("logs")); }

@@ -21,6 +21,7 @@
 #include "tests/support/MariaDb.h"
 #include "tests/support/SpHelpStandIn.h"
 #include "tests/support/TestHost.h"
+#include "tests/wizard/ProgramRun.h"
 #include "tests/wizard/WizardFixture.h"
 #include "wizard/modDeclare.h"
 
@@ -242,20 +243,13 @@ TEST_F(LiveMsSqlToMySql, ABatchRunOfTheProgramConvertsEveryTable) {
     file.Close();
   }
 
-  QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("TABLORA_HOME", home.path());
-  program.setProcessEnvironment(environment);
-  program.start(QCoreApplication::applicationDirPath() + "/tablora", {"from-live.dcs"});
-  ASSERT_TRUE(program.waitForFinished(240'000));
+  const wizardtest::ProgramRun run = wizardtest::runProgram(home.path(), "from-live.dcs", {}, 240'000);
   QFile logFile(log);
   ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
   const QByteArray logText = logFile.readAll();
-  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   // On Babelfish the default of [parents].[name] comes as Babelfish writes it, which MySQL has no
   // equal for: the run says so, and that counts as a reported error (differs::defaultDefinitions).
-  EXPECT_EQ(program.exitCode(), babelfish() ? 1 : 0)
-      << logText.toStdString() << program.readAllStandardError().toStdString();
+  EXPECT_EQ(run.exitCode, babelfish() ? 1 : 0) << logText.toStdString() << run.standardError.toStdString();
   EXPECT_EQ(logText.count("Done!"), 3) << logText.toStdString();
   expectTheSourceInMariaDb();
 }

@@ -21,6 +21,7 @@
 #include "tests/support/MariaDb.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/WholeConversion.h"
+#include "tests/wizard/ProgramRun.h"
 #include "tests/wizard/WizardFixture.h"
 #include "wizard/modDeclare.h"
 
@@ -275,14 +276,8 @@ TEST_F(MySqlToLiveMsSql, ABatchRunOfTheProgramConvertsEveryTable) {
     file.Close();
   }
 
-  QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("TABLORA_HOME", home.path());
-  program.setProcessEnvironment(environment);
-  program.start(QCoreApplication::applicationDirPath() + "/tablora", {"whole.dcs"});
-  ASSERT_TRUE(program.waitForFinished(240'000));
-  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program.exitCode(), babelfish() ? 1 : 0) << program.readAllStandardError().toStdString();
+  const wizardtest::ProgramRun run = wizardtest::runProgram(home.path(), "whole.dcs", {}, 240'000);
+  EXPECT_EQ(run.exitCode, babelfish() ? 1 : 0) << run.standardError.toStdString();
   QFile logFile(log);
   ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
   std::vector<std::string> lines;
