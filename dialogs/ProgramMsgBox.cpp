@@ -23,6 +23,9 @@ void releaseProgramBox() {
 std::unique_ptr<frmMsgBox> buildBox() {
   ++buildsRunning;
   struct Built {
+    Built() = default;
+    Built(const Built&) = delete;
+    Built& operator=(const Built&) = delete;
     ~Built() { --buildsRunning; }
   } built;
   auto box = std::make_unique<frmMsgBox>();
@@ -52,6 +55,9 @@ ui::MessageAnswer showInProgramMsgBox(const ui::MessageRequest& request) {
   if (programBoxShown) return buildBox()->showModal(request);
   programBoxShown = true;
   struct Shown {
+    Shown() = default;
+    Shown(const Shown&) = delete;
+    Shown& operator=(const Shown&) = delete;
     ~Shown() { programBoxShown = false; }
   } shown;
   const ui::MessageAnswer answer = box.showModal(request);

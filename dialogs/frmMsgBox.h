@@ -25,6 +25,7 @@ MessageIcon iconFor(ui::MessageKind kind, std::int32_t buttons) noexcept;
 
 class frmMsgBox final : public QWidget {
   Q_OBJECT
+  Q_DISABLE_COPY_MOVE(frmMsgBox)
  public:
   // The design state: hidden, every image outside the visible part until laid out.
   frmMsgBox();

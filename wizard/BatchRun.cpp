@@ -73,6 +73,9 @@ int RunBatch(frmWizard& wizard, const QString& settingsName) {
   // The message boxes of a batch run reach its log too.
   program.setLogWriter([&wizard](const QString& line) { appendToLog(wizard.tsLog, line); });
   struct LogWriterReset {
+    LogWriterReset() = default;
+    LogWriterReset(const LogWriterReset&) = delete;
+    LogWriterReset& operator=(const LogWriterReset&) = delete;
     ~LogWriterReset() { ui::Program::instance().setLogWriter({}); }
   } const reset;
 

@@ -12,7 +12,7 @@ using engine::mssql::Report;
 using engine::mssql::RowFailure;
 using engine::mssql::TableFailure;
 
-ado::Error mySqlError(std::int32_t number, std::int32_t native, std::string description) {
+ado::Error mySqlError(std::int32_t number, std::int32_t native, const std::string& description) {
   return ado::Error(number, "MariaDB", description, {ado::ErrorEntry{number, native, description, "HY000"}});
 }
 

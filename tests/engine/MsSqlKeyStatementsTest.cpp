@@ -98,7 +98,7 @@ TEST_P(RelationshipCases, DecidesOnTheFailuresOwnErrors) {
   EXPECT_EQ(outcome.nextKey, c.nextKey);
 }
 
-ado::Error refused(std::string description) {
+ado::Error refused(const std::string& description) {
   return ado::Error(ado::errc::ErrorsInCommand, "MariaDB", description,
                     {ado::ErrorEntry{ado::errc::ErrorsInCommand, 1005, description, "HY000"}});
 }

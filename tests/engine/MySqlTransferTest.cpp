@@ -62,8 +62,8 @@ TEST_F(MySqlTransfer, ATableTheDestinationRefusesFailsAndTheRunGoesOn) {
   transfer(db, {"a", "b"});
   EXPECT_EQ(events.events,
             (Strings{"ConversionStarted(2, false)", "TableConversionStarted(a)",
-                     "ErrorOccured(Unknown error 2715 - Column, parameter, or variable #2: Cannot find data type "
-                     "nvarchar. | 16 | MySQL Server)",
+                     ("ErrorOccured(Unknown error 2715 - Column, parameter, or variable #2: Cannot find data type "
+                      "nvarchar. | 16 | MySQL Server)"),
                      "TableConversionFailed(a)", "TableConversionStarted(b)", "TableConversionSuccessed(b)",
                      "ConversionEnded()"}));
 }
@@ -81,8 +81,8 @@ TEST_F(MySqlTransfer, ADropRefusedBecauseOfRelationshipsFailsThatTable) {
   transfer(db, {"parent"});
   EXPECT_EQ(events.events,
             (Strings{"ConversionStarted(1, false)",
-                     "ErrorOccured(Could not drop table 'parent' due to relationship(s) with other table(s) | 16 | MS "
-                     "SQL Server)",
+                     ("ErrorOccured(Could not drop table 'parent' due to relationship(s) with other table(s) | 16 | MS "
+                      "SQL Server)"),
                      "TableConversionStarted(parent)", "TableConversionFailed(parent)", "ConversionEnded()"}));
 }
 
@@ -211,12 +211,13 @@ TEST_F(MySqlTransfer, MergeReportsARowRefusedForAnotherReasonAndEndsTheCopy) {
   server.database("Dest").table("a").column("id", "int not null").column("v", "nvarchar(10) not null");
   source.setCopyTableContent(true);
   transfer(db, {"a"});
-  EXPECT_EQ(events.folded(),
-            (Strings{"ConversionStarted(1, false)", "TableConversionStarted(a)", "TableContentTransferStarted(a, 2)",
-                     "ErrorOccured(Unexpected error while transfering data of table [a] - -2147217873 - Cannot insert "
-                     "the value NULL into column 'v', table 'Dest.dbo.a'; column does not allow nulls. INSERT fails. | "
-                     "16 | MS SQL Server)",
-                     "TableConversionSuccessed(a)", "ConversionEnded()"}));
+  EXPECT_EQ(
+      events.folded(),
+      (Strings{"ConversionStarted(1, false)", "TableConversionStarted(a)", "TableContentTransferStarted(a, 2)",
+               ("ErrorOccured(Unexpected error while transfering data of table [a] - -2147217873 - Cannot insert "
+                "the value NULL into column 'v', table 'Dest.dbo.a'; column does not allow nulls. INSERT fails. | "
+                "16 | MS SQL Server)"),
+               "TableConversionSuccessed(a)", "ConversionEnded()"}));
   EXPECT_TRUE(received("a").rows.empty());
 }
 
@@ -265,8 +266,8 @@ TEST_F(MySqlTransfer, ARefusedRowEndsTheCopyAndStillSwitchesIdentityInsertionOff
   EXPECT_EQ(events.folded(),
             (Strings{"ConversionStarted(2, false)", "TableConversionStarted(t)", "TableContentTransferStarted(t, 3)",
                      "TableRecordConverted()",
-                     "ErrorOccured(Unexpected error while transfering data of table [t] - -2147217873 - Violation of "
-                     "PRIMARY KEY constraint 'PK_t'. | 16 | MS SQL Server)",
+                     ("ErrorOccured(Unexpected error while transfering data of table [t] - -2147217873 - Violation of "
+                      "PRIMARY KEY constraint 'PK_t'. | 16 | MS SQL Server)"),
                      "TableConversionSuccessed(t)", "TableConversionStarted(u)", "TableContentTransferStarted(u, 1)",
                      "TableRecordConverted()", "TableConversionSuccessed(u)", "ConversionEnded()"}));
   const Strings statements = server.statements();
@@ -300,12 +301,13 @@ TEST_F(MySqlTransfer, AKeyOrIndexFailureIsReportedOnceAndTheTableStillCounts) {
   server.fail({.pattern = "create index [by_x]", .nativeError = 1919, .description = "Refused."});
   source.setCopyTableContent(true);
   transfer(db, {"k"});
-  EXPECT_EQ(events.folded(),
-            (Strings{"ConversionStarted(1, false)", "TableConversionStarted(k)",
-                     "ErrorOccured(An error occured while creating primary keys and indexes for table 'k' | 16 | MySQL "
-                     "Server)",
-                     "TableContentTransferStarted(k, 1)", "TableRecordConverted()", "TableConversionSuccessed(k)",
-                     "ConversionEnded()"}));
+  EXPECT_EQ(
+      events.folded(),
+      (Strings{"ConversionStarted(1, false)", "TableConversionStarted(k)",
+               ("ErrorOccured(An error occured while creating primary keys and indexes for table 'k' | 16 | MySQL "
+                "Server)"),
+               "TableContentTransferStarted(k, 1)", "TableRecordConverted()", "TableConversionSuccessed(k)",
+               "ConversionEnded()"}));
   EXPECT_EQ(server.statements(), (Strings{"Create Table [k]([id] BigInt NOT NULL, [x] BigInt NULL, [y] BigInt NULL)",
                                           "alter table [k] add primary key ([id])", "create index [by_x] on [k] ([x])",
                                           "INSERT INTO [k] ([id], [x], [y])  VALUES(1, 2, 3)"}));
@@ -407,12 +409,12 @@ TEST_F(MySqlTransfer, BlankReplacementNamesEveryTableAndColumnAsCreated) {
           "drop table  [order_heads]", "drop table  [order_items]",
           "Create Table [order_heads]([head_id] BigInt NOT NULL)",
           "alter table [order_heads] add primary key ([head_id])", "INSERT INTO [order_heads] ([head_id])  VALUES(1)",
-          "Create Table [order_items]([id] BigInt NOT NULL, [head_id] BigInt NULL, [unit_price] "
-          "numeric(10,2) NULL)",
+          ("Create Table [order_items]([id] BigInt NOT NULL, [head_id] BigInt NULL, [unit_price] "
+           "numeric(10,2) NULL)"),
           "alter table [order_items] add primary key ([id])", "create index [by_head] on [order_items] ([head_id])",
           "INSERT INTO [order_items] ([id], [head_id], [unit_price])  VALUES(5, 1,  2.5)",
-          "Alter Table [order_items] add CONSTRAINT [items of head] Foreign Key ([head_id]) References "
-          "[order_heads] ([head_id]) On Delete No Action On Update No Action"}));
+          ("Alter Table [order_items] add CONSTRAINT [items of head] Foreign Key ([head_id]) References "
+           "[order_heads] ([head_id]) On Delete No Action On Update No Action")}));
   EXPECT_THAT(events.events, testing::IsSupersetOf({"TableConversionStarted(order items)",
                                                     "TableContentTransferStarted(order items, 1)",
                                                     "TableRelationsConversionStarted(order items)"}));
@@ -427,8 +429,8 @@ TEST_F(MySqlTransfer, AnotherModeReportsATableThatExistsAlready) {
   transfer(db, {"a"});
   EXPECT_EQ(events.events,
             (Strings{"ConversionStarted(1, false)", "TableConversionStarted(a)",
-                     "ErrorOccured(Unknown error 2714 - There is already an object named 'a' in the database. | 16 | "
-                     "MySQL Server)",
+                     ("ErrorOccured(Unknown error 2714 - There is already an object named 'a' in the database. | 16 | "
+                      "MySQL Server)"),
                      "TableConversionFailed(a)", "ConversionEnded()"}));
   EXPECT_EQ(server.statements(), Strings{"Create Table [a]([id] BigInt NOT NULL, [v] nvarchar(10) NULL)"});
 }

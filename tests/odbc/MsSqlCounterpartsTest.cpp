@@ -107,7 +107,7 @@ TEST_P(MsSqlBehaviour, SpHelpsThirdResultNamesTheIdentityColumn) {
     EXPECT_TRUE(help.NextRecordset());
     EXPECT_TRUE(help.NextRecordset());
     EXPECT_EQ(help.Fields()[0].Name(), "Identity");
-    const std::string identity = help.Fields()[0].Value().toText();
+    std::string identity = help.Fields()[0].Value().toText();
     while (help.NextRecordset()) {
     }
     EXPECT_FALSE(help.IsOpen());

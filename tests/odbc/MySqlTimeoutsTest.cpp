@@ -128,8 +128,8 @@ class FrozenServerTest : public testing::Test {
     ASSERT_GT(pid, 0);
     ASSERT_EQ(
         QProcess::execute("mariadb", {"--no-defaults", "--socket=" + folder.filePath("mysqld.sock"), "-uroot", "-e",
-                                      "create database frozen; create table frozen.t (id int primary key); "
-                                      "insert into frozen.t values (1), (2)"}),
+                                      ("create database frozen; create table frozen.t (id int primary key); "
+                                       "insert into frozen.t values (1), (2)")}),
         0);
   }
   void TearDown() override {

@@ -70,7 +70,7 @@ RecordedTable& TableBuilder::target() const {
   return *table;
 }
 
-TableBuilder& TableBuilder::column(std::string name, std::string_view type, std::string storedDefault) {
+TableBuilder& TableBuilder::column(const std::string& name, std::string_view type, std::string storedDefault) {
   RecordedTable& table = target();
   const std::string quoted = odbc::enclosed(name, '[', ']') + " ";
   try {

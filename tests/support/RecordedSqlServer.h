@@ -200,7 +200,7 @@ class TableBuilder {
   // `type` as in a column definition: "int", "nvarchar(40)", "decimal(10,2)", "varchar(max)",
   // "int identity", "int identity(100,5)", with "not null" or "null" after it (nullable unless
   // said). `storedDefault` is the default exactly as the server keeps it, "((0))" for example.
-  TableBuilder& column(std::string name, std::string_view type, std::string storedDefault = {});
+  TableBuilder& column(const std::string& name, std::string_view type, std::string storedDefault = {});
   // The column made last is a HIDDEN period column (GENERATED ALWAYS AS ROW START/END HIDDEN):
   // listed in the catalogue, left out of select *.
   TableBuilder& hidden();

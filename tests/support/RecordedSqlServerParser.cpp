@@ -509,7 +509,7 @@ class Parser {
   }
 
   std::string castType() {
-    const std::string type = name();
+    std::string type = name();
     if (acceptSymbol("(")) {
       while (!acceptSymbol(")")) {
         if (next().kind == Token::Kind::End) fail();

@@ -356,7 +356,8 @@ std::string parameterLiteral(Reader& in) {
       std::uint64_t perSecond = 1;
       for (int i = 0; i < scale; ++i) perSecond *= 10;
       const auto perDay = static_cast<std::int64_t>(86400 * perSecond);
-      std::int64_t local = static_cast<std::int64_t>(units) + offset * 60 * static_cast<std::int64_t>(perSecond);
+      std::int64_t local =
+          static_cast<std::int64_t>(units) + offset * std::int64_t{60} * static_cast<std::int64_t>(perSecond);
       std::int64_t localDays = days;
       while (local < 0) local += perDay, --localDays;
       while (local >= perDay) local -= perDay, ++localDays;

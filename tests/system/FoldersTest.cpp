@@ -20,6 +20,8 @@ class ScopedEnv {
       qputenv(name, value.toUtf8());
     }
   }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
   ~ScopedEnv() {
     if (had_) {
       qputenv(name_, old_);
