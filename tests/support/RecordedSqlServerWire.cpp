@@ -1,15 +1,8 @@
 #include "tests/support/RecordedSqlServerWire.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/ado/ConnectionString.h"
 #include "platform/odbc/Utf16.h"
@@ -39,28 +32,10 @@ std::uint8_t loginSeverity(std::int32_t native) {
 
 struct RecordedSqlServerWire::Listener {
   std::shared_ptr<recorded::State> state;
-  int socket = -1;
-  int port = 0;
-  mutable std::mutex mutex;  // the recorded server's state, and the lists below
+  mutable std::mutex mutex;  // the recorded server's state, and the logins
   std::vector<Login> logins;
-  std::vector<int> clients;
-  std::vector<std::thread> threads;
-  std::thread acceptor;
-  std::atomic<bool> stopping{false};
-
-  void accept() {
-    for (;;) {
-      const int client = ::accept(socket, nullptr, nullptr);
-      if (stopping) {
-        if (client >= 0) ::close(client);
-        return;
-      }
-      if (client < 0) continue;
-      const std::lock_guard lock(mutex);
-      clients.push_back(client);
-      threads.emplace_back([this, client] { serve(client); });
-    }
-  }
+  // Last, so that its threads end before what they use goes.
+  std::optional<LoopbackListener> loopback;
 
   void serve(int client) {
     std::unique_ptr<recorded::Session> session;
@@ -259,29 +234,15 @@ struct RecordedSqlServerWire::Listener {
 
 RecordedSqlServerWire::RecordedSqlServerWire(RecordedSqlServer& server) : listener_(std::make_unique<Listener>()) {
   listener_->state = server.state_;
-  const ListeningSocket listening = listenOnLoopback("the recorded SQL Server");
-  listener_->socket = listening.socket;
-  listener_->port = listening.port;
-  listener_->acceptor = std::thread([listener = listener_.get()] { listener->accept(); });
+  listener_->loopback.emplace("the recorded SQL Server", [listener = listener_.get()](int client) {
+    listener->loopback->spawn([listener, client] { listener->serve(client); });
+  });
 }
 
-RecordedSqlServerWire::~RecordedSqlServerWire() {
-  listener_->stopping = true;
-  ::shutdown(listener_->socket, SHUT_RDWR);
-  listener_->acceptor.join();
-  ::close(listener_->socket);
-  std::vector<std::thread> threads;
-  {
-    const std::lock_guard lock(listener_->mutex);
-    for (const int client : listener_->clients) ::shutdown(client, SHUT_RDWR);
-    threads.swap(listener_->threads);
-  }
-  for (std::thread& thread : threads) thread.join();
-  for (const int client : listener_->clients) ::close(client);
-}
+RecordedSqlServerWire::~RecordedSqlServerWire() = default;
 
 int RecordedSqlServerWire::port() const noexcept {
-  return listener_->port;
+  return listener_->loopback->port();
 }
 
 std::string RecordedSqlServerWire::connectionString(std::string_view database) const {

@@ -10,8 +10,8 @@
 #include <atomic>
 #include <cctype>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/ado/ConnectionString.h"
 #include "platform/odbc/Backends.h"
@@ -170,14 +170,7 @@ void writeResults(TdsWriter& reply, const std::vector<recorded::ResultSet>& sets
 
 struct SpHelpStandIn::Listener {
   LiveMsSqlServer server;
-  int socket = -1;
-  int port = 0;
-  std::atomic<bool> stopping{false};
   std::atomic<int> answered{0};
-  std::thread acceptor;
-  std::mutex mutex;  // the lists below
-  std::vector<int> sockets;
-  std::vector<std::thread> threads;
 
   struct Link {
     int client = -1;
@@ -188,28 +181,22 @@ struct SpHelpStandIn::Listener {
     std::unique_ptr<ado::provider::Session> catalogue;
   };
 
-  void accept() {
-    for (;;) {
-      const int client = ::accept(socket, nullptr, nullptr);
-      if (stopping) {
-        if (client >= 0) ::close(client);
-        return;
-      }
-      if (client < 0) continue;
-      const int upstream = connectTo(server.host, server.port);
-      if (upstream < 0) {
-        ::close(client);
-        continue;
-      }
-      auto link = std::make_shared<Link>();
-      link->client = client;
-      link->upstream = upstream;
-      const std::lock_guard lock(mutex);
-      sockets.push_back(client);
-      sockets.push_back(upstream);
-      threads.emplace_back([this, link] { forwardRequests(*link); });
-      threads.emplace_back([link] { forwardReplies(*link); });
+  // Last, so that its threads end before what they use goes.
+  std::optional<LoopbackListener> loopback;
+
+  // A client without a way to the server is shut down at once, and closed with the listener.
+  void accepted(int client) {
+    const int upstream = connectTo(server.host, server.port);
+    if (upstream < 0) {
+      ::shutdown(client, SHUT_RDWR);
+      return;
     }
+    loopback->adopt(upstream);
+    auto link = std::make_shared<Link>();
+    link->client = client;
+    link->upstream = upstream;
+    loopback->spawn([this, link] { forwardRequests(*link); });
+    loopback->spawn([link] { forwardReplies(*link); });
   }
 
   static void forwardReplies(Link& link) {
@@ -287,29 +274,14 @@ struct SpHelpStandIn::Listener {
 
 SpHelpStandIn::SpHelpStandIn(LiveMsSqlServer server) : listener_(std::make_unique<Listener>()) {
   listener_->server = std::move(server);
-  const ListeningSocket listening = listenOnLoopback("the sp_help stand-in");
-  listener_->socket = listening.socket;
-  listener_->port = listening.port;
-  listener_->acceptor = std::thread([listener = listener_.get()] { listener->accept(); });
+  listener_->loopback.emplace("the sp_help stand-in",
+                              [listener = listener_.get()](int client) { listener->accepted(client); });
 }
 
-SpHelpStandIn::~SpHelpStandIn() {
-  listener_->stopping = true;
-  ::shutdown(listener_->socket, SHUT_RDWR);
-  listener_->acceptor.join();
-  ::close(listener_->socket);
-  std::vector<std::thread> threads;
-  {
-    const std::lock_guard lock(listener_->mutex);
-    for (const int s : listener_->sockets) ::shutdown(s, SHUT_RDWR);
-    threads.swap(listener_->threads);
-  }
-  for (std::thread& thread : threads) thread.join();
-  for (const int s : listener_->sockets) ::close(s);
-}
+SpHelpStandIn::~SpHelpStandIn() = default;
 
 int SpHelpStandIn::port() const noexcept {
-  return listener_->port;
+  return listener_->loopback->port();
 }
 
 std::string SpHelpStandIn::connectionString(std::string_view database) const {
