@@ -4,12 +4,11 @@
 #include <cstdio>
 
 #include "engine/HexCode.h"
-#include "engine/LetterCase.h"
 #include "engine/MsSqlValueText.h"
 #include "engine/StrForm.h"
-#include "engine/TypeGroups.h"
 #include "platform/ado/AsciiCase.h"
 #include "platform/ado/Error.h"
+#include "platform/ado/TypeGroups.h"
 
 namespace engine::mssql {
 
@@ -95,7 +94,7 @@ std::optional<std::string> guidText(std::string_view d) {
 
 // MS SQL's functions for the current local date and time; UTC ones have no MySQL default equal.
 bool isLocalCurrentTime(std::string_view d) {
-  const std::string f = lowerCase(d);
+  const std::string f = ado::lowerCase(d);
   return f == "getdate()" || f == "current_timestamp" || f == "sysdatetime()" || f == "sysdatetimeoffset()";
 }
 
@@ -136,7 +135,7 @@ std::string timeStampText(const ado::DateTime& v) {
 
 // Only these take a default in the parenthesised form alone on MySQL 8 (1101 otherwise).
 bool isTextOrBlob(std::string_view type) {
-  const std::string lower = lowerCase(type.substr(0, type.find(' ')));
+  const std::string lower = ado::lowerCase(type.substr(0, type.find(' ')));
   return lower == "text" || lower == "longtext" || lower == "blob" || lower == "longblob";
 }
 
@@ -161,20 +160,6 @@ std::optional<std::string> keyTypeText(const ado::Column& col) {
       return "CHAR(38)";
     default:
       return std::nullopt;
-  }
-}
-
-bool isCharacterType(ado::DataTypeEnum type) {
-  switch (type) {
-    case ado::adChar:
-    case ado::adWChar:
-    case ado::adVarChar:
-    case ado::adVarWChar:
-    case ado::adLongVarChar:
-    case ado::adLongVarWChar:
-      return true;
-    default:
-      return false;
   }
 }
 
@@ -275,7 +260,7 @@ std::string_view unwrappedDefault(std::string_view stored) {
 MySqlDefault mySqlDefault(std::int32_t dataType, std::string_view stored, const ColumnRole& role) {
   const std::string_view d = unwrappedDefault(stored);
   // DEFAULT NULL is no default at all, in every group.
-  if (lowerCase(d) == "null") return {};
+  if (ado::lowerCase(d) == "null") return {};
   const auto type = static_cast<ado::DataTypeEnum>(dataType);
   if (isIntegerType(type)) {
     if (readsAsNumber(valueOf(d))) return {std::string(d)};
@@ -298,7 +283,7 @@ MySqlDefault mySqlDefault(std::int32_t dataType, std::string_view stored, const 
     case ado::adDate:
     case ado::adDBDate:
     case ado::adDBTime: {
-      if (lowerCase(d) == "getdate()") return {};
+      if (ado::lowerCase(d) == "getdate()") return {};
       const auto value = dateTimeOf(d);
       if (!value) return leftOut();
       return {dateTimeText(*value, "'%04d-%02d-%02d %02d:%02d:%02d'")};

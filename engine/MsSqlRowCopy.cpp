@@ -7,8 +7,8 @@
 #include "engine/MsSqlFailureRules.h"
 #include "engine/MsSqlValueText.h"
 #include "engine/Trap.h"
-#include "engine/TypeGroups.h"
 #include "engine/Windows1252.h"
+#include "platform/ado/TypeGroups.h"
 
 namespace engine::mssql {
 

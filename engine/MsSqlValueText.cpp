@@ -1,8 +1,8 @@
 #include "engine/MsSqlValueText.h"
 
 #include "engine/StrForm.h"
-#include "engine/TypeGroups.h"
 #include "platform/ado/Error.h"
+#include "platform/ado/TypeGroups.h"
 
 namespace engine::mssql {
 

@@ -9,11 +9,12 @@
 
 #include "engine/HexCode.h"
 #include "engine/Identifiers.h"
-#include "engine/LetterCase.h"
 #include "engine/MySqlDatabase.h"
 #include "engine/StrForm.h"
-#include "engine/TypeGroups.h"
+#include "platform/ado/AsciiCase.h"
+#include "platform/ado/Enclosed.h"
 #include "platform/ado/Error.h"
+#include "platform/ado/TypeGroups.h"
 
 namespace engine::mysql {
 
@@ -31,25 +32,10 @@ constexpr const char* caseSensitiveCollation = "Latin1_General_CS_AS";
   throw ado::Error(ado::errc::TypeMismatch, "MySql", "Type mismatch");
 }
 
-std::string withQuotesDoubled(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out;
-}
-
-bool isTextType(ado::DataTypeEnum type) {
-  return type == ado::adChar || type == ado::adVarChar || type == ado::adVarWChar || type == ado::adLongVarChar ||
-         type == ado::adLongVarWChar;
-}
-
 // The words of a collation's name: utf8mb4_0900_as_cs gives utf8mb4, 0900, as, cs.
 std::vector<std::string> collationWords(std::string_view collation) {
   std::vector<std::string> words;
-  const std::string name = lowerCase(collation);
+  const std::string name = ado::lowerCase(collation);
   std::size_t start = 0;
   while (start <= name.size()) {
     const std::size_t end = std::min(name.find('_', start), name.size());
@@ -71,13 +57,13 @@ std::string sized(std::string_view type, std::int64_t size, std::int64_t largest
 }
 
 bool isUnsignedBigInt(std::string_view serverType) {
-  const std::string type = lowerCase(serverType);
+  const std::string type = ado::lowerCase(serverType);
   return type.starts_with("bigint") && type.find("unsigned") != std::string::npos;
 }
 
 // CURRENT_TIMESTAMP and its synonyms, with or without parentheses (and a precision inside them).
 bool isCurrentTimestamp(std::string_view D) {
-  std::string text = lowerCase(D);
+  std::string text = ado::lowerCase(D);
   if (const auto open = text.find('('); open != std::string::npos) {
     if (text.back() != ')') return false;
     const std::string inside = text.substr(open + 1, text.size() - open - 2);
@@ -176,14 +162,14 @@ std::string binaryLiteral(const ado::Column& col, std::string_view D) {
 
 // MariaDB from 10.2.7 on quotes literal defaults in information_schema.COLUMNS ("10.11.6-MariaDB").
 bool quotesLiteralDefaults(std::string_view version) {
-  if (lowerCase(version).find("mariadb") == std::string::npos) return false;
+  if (ado::lowerCase(version).find("mariadb") == std::string::npos) return false;
   int major = 0, minor = 0, patch = 0;
   if (std::sscanf(std::string(version).c_str(), "%d.%d.%d", &major, &minor, &patch) != 3) return true;
   return std::tie(major, minor, patch) >= std::make_tuple(10, 2, 7);
 }
 
 bool isCurrentDate(std::string_view D) {
-  const std::string text = lowerCase(D);
+  const std::string text = ado::lowerCase(D);
   return text == "curdate()" || text == "current_date" || text == "current_date()";
 }
 
@@ -253,13 +239,13 @@ std::string unicodeLiteral(std::string_view text) {
       start = i + 1;
     }
   }
-  if (pieces.empty()) return "N'" + withQuotesDoubled(text) + "'";
+  if (pieces.empty()) return "N" + ado::enclosed(text, '\'', '\'');
   pieces.push_back(text.substr(start));
   // Characters of UTF-8 text are never more than its bytes.
   const bool mayBeLong = text.size() > static_cast<std::size_t>(maxUnicodeLength);
   std::string joined;
   for (const std::string_view piece : pieces) {
-    const std::string literal = "N'" + withQuotesDoubled(piece) + "'";
+    const std::string literal = "N" + ado::enclosed(piece, '\'', '\'');
     if (joined.empty())
       joined = mayBeLong ? "CAST(" + literal + " AS nvarchar(max))" : literal;
     else
@@ -271,7 +257,7 @@ std::string unicodeLiteral(std::string_view text) {
 ColumnDefault columnDefault(std::string_view serverVersion, const std::optional<std::string>& catalogueDefault,
                             const std::optional<std::string>& shownDefault, std::string_view extra) {
   if (!quotesLiteralDefaults(serverVersion)) {
-    if (!shownDefault || lowerCase(extra).find("default_generated") == std::string::npos) return {shownDefault};
+    if (!shownDefault || ado::lowerCase(extra).find("default_generated") == std::string::npos) return {shownDefault};
     if (auto literal = literalInExpression(*shownDefault)) return {std::move(literal)};
     return {shownDefault, true};
   }
@@ -292,7 +278,7 @@ std::optional<std::string> expressionDefault(const ado::Column& col, std::string
 }
 
 std::string collationClause(const ado::Column& col, std::string_view collation) {
-  if (!isTextType(col.Type) || collation.empty()) return "";
+  if (!isCharacterType(col.Type) || collation.empty()) return "";
   const std::vector<std::string> words = collationWords(collation);
   const auto has = [&](std::string_view word) { return std::find(words.begin(), words.end(), word) != words.end(); };
   if (has("bin")) return std::string(" COLLATE ") + binaryCollation;
@@ -355,7 +341,7 @@ std::string typeText(const ado::Column& col, std::string_view serverType, std::s
 }
 
 std::string defaultLiteral(const ado::Column& col, std::string_view D) {
-  if (isIntegerType(col.Type)) return readsAsNumber(D) ? std::string(D) : "'" + withQuotesDoubled(D) + "'";
+  if (isIntegerType(col.Type)) return readsAsNumber(D) ? std::string(D) : ado::enclosed(D, '\'', '\'');
   if (isFloatType(col.Type)) return floatLiteral(ado::Variant::fromText(std::string(D)));
   if (isDecimalType(col.Type)) {
     auto number = strFormOfText(D);
@@ -472,7 +458,8 @@ std::vector<mysql::ShowColumnsRow> showColumns(ado::Connection& conSrc, const st
 const mysql::ShowColumnsRow& rowOf(const std::vector<mysql::ShowColumnsRow>& rows, const std::string& column) {
   auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.Field == column; });
   if (row == rows.end())
-    row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return equalsIgnoringCase(r.Field, column); });
+    row =
+        std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return ado::equalsIgnoringCase(r.Field, column); });
   if (row == rows.end())
     throw ado::Error(noCurrentRecord, "MySql",
                      "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires "

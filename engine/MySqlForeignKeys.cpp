@@ -5,9 +5,9 @@
 
 #include "engine/ErrorEntries.h"
 #include "engine/Identifiers.h"
-#include "engine/LetterCase.h"
 #include "engine/MySqlDatabase.h"
 #include "engine/Trap.h"
+#include "platform/ado/AsciiCase.h"
 
 namespace engine::mysql {
 
@@ -182,7 +182,7 @@ std::vector<ForeignKeyDefinition> foreignKeysOf(std::string_view createTable) {
 }
 
 std::optional<std::string> mappedRule(std::string_view rule) {
-  const std::string lower = lowerCase(rule);
+  const std::string lower = ado::lowerCase(rule);
   if (lower.empty() || lower == "set null" || lower == "restrict") return "No Action";
   if (lower == "cascade" || lower == "no action" || lower == "set default") return std::string(rule);
   return std::nullopt;

@@ -5,8 +5,8 @@
 #include "engine/HexCode.h"
 #include "engine/MySqlColumnType.h"
 #include "engine/StrForm.h"
-#include "engine/TypeGroups.h"
 #include "platform/ado/Error.h"
+#include "platform/ado/TypeGroups.h"
 
 namespace engine::mysql {
 

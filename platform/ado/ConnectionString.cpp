@@ -5,6 +5,7 @@
 
 #include "platform/ado/AdoErrors.h"
 #include "platform/ado/AsciiCase.h"
+#include "platform/ado/Enclosed.h"
 
 namespace ado {
 
@@ -84,14 +85,7 @@ std::string connectionValue(std::string_view value) {
   const bool plain = value.find_first_of(";{}=") == std::string_view::npos &&
                      (value.empty() ||
                       (value.front() != '"' && value.front() != '\'' && !blank(value.front()) && !blank(value.back())));
-  if (plain) return std::string(value);
-  std::string out = "{";
-  for (char c : value) {
-    out += c;
-    if (c == '}') out += '}';
-  }
-  out += '}';
-  return out;
+  return plain ? std::string(value) : enclosed(value, '{', '}');
 }
 
 }  // namespace ado

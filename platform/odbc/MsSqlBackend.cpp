@@ -4,8 +4,8 @@
 #include <sqlucode.h>
 
 #include "platform/ado/AsciiCase.h"
+#include "platform/ado/Enclosed.h"
 #include "platform/odbc/Backends.h"
-#include "platform/odbc/Enclosed.h"
 #include "platform/odbc/MsSqlCatalog.h"
 #include "platform/odbc/MsSqlConnectionString.h"
 #include "platform/odbc/MsSqlDiagnostics.h"
@@ -156,7 +156,7 @@ ColumnReading MsSqlBackend::describe(const ColumnDescription& column) const {
 }
 
 std::string MsSqlBackend::quoteIdentifier(std::string_view name) const {
-  return enclosed(name, '[', ']');
+  return ado::enclosed(name, '[', ']');
 }
 
 std::shared_ptr<ado::provider::CatalogSource> MsSqlBackend::catalog(const std::shared_ptr<ConnectionPool>& pool) const {

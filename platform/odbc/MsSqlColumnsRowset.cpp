@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/ado/AsciiCase.h"
+#include "platform/ado/TypeGroups.h"
 
 namespace odbc {
 
@@ -14,39 +15,6 @@ ado::provider::FieldInfo field(std::string name, ado::DataTypeEnum type, std::in
   info.type = type;
   info.definedSize = size;
   return info;
-}
-
-bool hasLength(ado::DataTypeEnum type) {
-  switch (type) {
-    case ado::adChar:
-    case ado::adVarChar:
-    case ado::adLongVarChar:
-    case ado::adWChar:
-    case ado::adVarWChar:
-    case ado::adLongVarWChar:
-    case ado::adBinary:
-    case ado::adVarBinary:
-    case ado::adLongVarBinary:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool hasPrecision(ado::DataTypeEnum type) {
-  switch (type) {
-    case ado::adUnsignedTinyInt:
-    case ado::adSmallInt:
-    case ado::adInteger:
-    case ado::adBigInt:
-    case ado::adSingle:
-    case ado::adDouble:
-    case ado::adCurrency:
-    case ado::adNumeric:
-      return true;
-    default:
-      return false;
-  }
 }
 
 }  // namespace
@@ -82,8 +50,8 @@ std::vector<ado::Variant> msSqlColumnsRowsetRow(const MsSqlColumnsRowsetEntry& e
           entry.defaultText ? ado::Variant::fromText(*entry.defaultText) : ado::Variant::null(),
           ado::Variant::fromBool(entry.column.nullable),
           ado::Variant::fromInt(column.Type),
-          orNull(hasLength(column.Type), column.DefinedSize),
-          orNull(hasPrecision(column.Type), column.Precision),
+          orNull(ado::isCharacterType(column.Type) || ado::isBinaryType(column.Type), column.DefinedSize),
+          orNull(ado::isNumberType(column.Type), column.Precision),
           orNull(exact, column.NumericScale)};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/ado/TypeGroups.h"
 #include "platform/odbc/MappedResults.h"
 #include "platform/odbc/MySqlNames.h"
 #include "platform/odbc/StatementResults.h"
@@ -152,30 +153,6 @@ ado::provider::FieldInfo schemaField(const char* name, ado::DataTypeEnum type, s
   return info;
 }
 
-bool isNumeric(ado::DataTypeEnum t) {
-  switch (t) {
-    case ado::adTinyInt:
-    case ado::adUnsignedTinyInt:
-    case ado::adSmallInt:
-    case ado::adUnsignedSmallInt:
-    case ado::adInteger:
-    case ado::adUnsignedInt:
-    case ado::adBigInt:
-    case ado::adUnsignedBigInt:
-    case ado::adSingle:
-    case ado::adDouble:
-    case ado::adNumeric:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool isSized(ado::DataTypeEnum t) {
-  return t == ado::adChar || t == ado::adVarChar || t == ado::adLongVarChar || t == ado::adBinary ||
-         t == ado::adVarBinary || t == ado::adLongVarBinary;
-}
-
 }  // namespace
 
 std::vector<MySqlColumn> mySqlTableColumns(ConnectionPool& pool, const std::string& table) {
@@ -245,8 +222,8 @@ std::unique_ptr<ado::provider::ResultStream> mySqlColumnsSchema(ConnectionPool& 
     out[6] = in[at + 3].isNull() ? Variant::null() : Variant::fromText(text(in[at + 3]));
     out[7] = Variant::fromBool(c.nullable);
     out[8] = Variant::fromInt(shown.Type);
-    if (isSized(shown.Type)) out[9] = Variant::fromInt(shown.DefinedSize);
-    if (isNumeric(shown.Type)) out[10] = Variant::fromInt(shown.Precision);
+    if (ado::isCharacterType(shown.Type) || ado::isBinaryType(shown.Type)) out[9] = Variant::fromInt(shown.DefinedSize);
+    if (ado::isNumberType(shown.Type)) out[10] = Variant::fromInt(shown.Precision);
     if (shown.Type == ado::adNumeric) out[11] = Variant::fromInt(shown.NumericScale);
     return true;
   };

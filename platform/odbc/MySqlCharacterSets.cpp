@@ -2,11 +2,12 @@
 
 #include <iconv.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <utility>
 #include <vector>
+
+#include "platform/ado/Windows1252.h"
 
 namespace odbc {
 
@@ -19,12 +20,7 @@ std::size_t utf8Bytes(char32_t c) {
 // MySQL's latin1 is Windows-1252, with the five bytes that code page leaves out kept as the C1
 // controls of the same value.
 bool inLatin1(char32_t c) {
-  static constexpr std::array<char32_t, 32> high = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return true;
-  return std::find(high.begin(), high.end(), c) != high.end();
+  return ado::windows1252Byte(c) || (c >= 0x80 && c <= 0x9F && ado::windows1252High[c - 0x80] == 0);
 }
 
 // MySQL names of the character sets iconv knows under another name.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/odbc/Enclosed.h"
+#include "platform/ado/Enclosed.h"
 
 namespace odbc {
 
@@ -13,7 +13,7 @@ char lower(char c) {
 }  // namespace
 
 std::string mySqlQuoted(std::string_view name) {
-  return enclosed(name, '`', '`');
+  return ado::enclosed(name, '`', '`');
 }
 
 std::string mySqlUnquoted(std::string_view source) {

@@ -1,11 +1,11 @@
 #include "platform/odbc/OdbcConnectionString.h"
 
-#include "platform/odbc/Enclosed.h"
+#include "platform/ado/Enclosed.h"
 
 namespace odbc {
 
 std::string bracedValue(std::string_view value) {
-  return enclosed(value, '{', '}');
+  return ado::enclosed(value, '{', '}');
 }
 
 OdbcConnectionString& OdbcConnectionString::add(std::string_view keyword, std::string_view value) {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/ado/ConnectionString.h"
-#include "platform/odbc/Enclosed.h"
+#include "platform/ado/Enclosed.h"
 #include "tests/support/RecordedSqlServerSession.h"
 #include "tests/support/RecordedSqlServerValues.h"
 
@@ -72,7 +72,7 @@ RecordedTable& TableBuilder::target() const {
 
 TableBuilder& TableBuilder::column(const std::string& name, std::string_view type, std::string storedDefault) {
   RecordedTable& table = target();
-  const std::string quoted = odbc::enclosed(name, '[', ']') + " ";
+  const std::string quoted = ado::enclosed(name, '[', ']') + " ";
   try {
     RecordedColumn column = recorded::makeColumn(recorded::parseColumnDefinition(quoted + std::string(type)),
                                                  static_cast<int>(table.columns.size()) + 1, table.name);
