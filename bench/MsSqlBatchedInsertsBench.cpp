@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/MsSqlBatchedInserts.h"
+#include "engine/mysql_to_mssql/BatchedInserts.h"
 #include "platform/ado/Provider.h"
 #include "platform/odbc/Backends.h"
 #include "tests/support/LiveMsSql.h"
@@ -35,10 +35,10 @@ void BM_InsertsIntoMsSql(benchmark::State& state) {
         "CREATE TABLE [rows_in] ([id] int NOT NULL PRIMARY KEY, [name] nvarchar(40) NULL, [amount] numeric(12,2) NULL,"
         " [created] datetime NULL)");
     state.ResumeTiming();
-    std::unique_ptr<engine::BatchedInserts> inserts;
+    std::unique_ptr<engine::mysql_to_mssql::BatchedInserts> inserts;
     for (std::int64_t i = 1; i <= rows; ++i) {
       if (!batched || !inserts) {
-        inserts = std::make_unique<engine::BatchedInserts>(
+        inserts = std::make_unique<engine::mysql_to_mssql::BatchedInserts>(
             connection, "[rows_in]", false, [](const ado::Error&) { return false; }, [&] { ++done; });
       }
       inserts->add(insertOf(i));

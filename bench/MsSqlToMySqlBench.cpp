@@ -16,7 +16,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/MsSqlDatabase.h"
+#include "engine/mssql_to_mysql/MsSqlDatabase.h"
 #include "platform/odbc/Backends.h"
 #include "tests/support/MariaDb.h"
 #include "tests/support/RecordedSqlServer.h"

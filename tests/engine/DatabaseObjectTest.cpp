@@ -5,8 +5,8 @@
 #include <map>
 #include <memory>
 
-#include "engine/MsSqlDatabase.h"
-#include "engine/MySqlDatabase.h"
+#include "engine/mssql_to_mysql/MsSqlDatabase.h"
+#include "engine/mysql_to_mssql/MySqlDatabase.h"
 #include "platform/ado/Error.h"
 #include "tests/support/TestHost.h"
 

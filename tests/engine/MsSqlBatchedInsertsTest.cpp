@@ -10,8 +10,8 @@
 #include <regex>
 
 #include "engine/ErrorEntries.h"
-#include "engine/MsSqlBatchedInserts.h"
-#include "engine/MySqlDatabase.h"
+#include "engine/mysql_to_mssql/BatchedInserts.h"
+#include "engine/mysql_to_mssql/MySqlDatabase.h"
 #include "platform/ado/Connection.h"
 #include "platform/odbc/Backends.h"
 #include "tests/support/LiveMsSql.h"
@@ -133,7 +133,7 @@ class MsSqlBatchedInserts : public testing::TestWithParam<std::tuple<Server, Cas
       return c.mode == merge && (native == 2627 || native == 2601);
     };
     const auto rowDone = [&] { ++outcome.rowsDone; };
-    std::optional<engine::BatchedInserts> inserts;
+    std::optional<engine::mysql_to_mssql::BatchedInserts> inserts;
     try {
       for (const std::string& values : c.values) {
         if (!batched || !inserts) inserts.emplace(connection_, "[t]", c.identity, passesOver, rowDone);
@@ -219,7 +219,7 @@ TEST(MsSqlBatchedInsertsStatements, AFailedBatchIsUndoneAndSentAgainRowByRow) {
   connection.setConnectionString(server.connectionString("Dest"));
   connection.Open();
   std::vector<std::string> settled;
-  engine::BatchedInserts inserts(
+  engine::mysql_to_mssql::BatchedInserts inserts(
       connection, "[t]", true, [](const ado::Error&) { return true; }, [&] { settled.push_back("row"); });
   inserts.add("INSERT INTO [t] ([id], [v])  VALUES(1, 1)");
   inserts.add("INSERT INTO [t] ([id], [v])  VALUES(100000, 2)");
@@ -265,8 +265,8 @@ struct RecordedDestination {
   ado::provider::ScopedProvider use{"SQLOLEDB.1", server.provider()};
   ado::Connection connection;
   std::size_t rowsDone = 0;
-  engine::BatchedInserts inserts{connection, "[t]", false, [](const ado::Error&) { return true; },
-                                 [this] { ++rowsDone; }};
+  engine::mysql_to_mssql::BatchedInserts inserts{connection, "[t]", false, [](const ado::Error&) { return true; },
+                                                 [this] { ++rowsDone; }};
 };
 
 // A batch whose failure went missing on the way (no error, and no count after the commit) is

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/MsSqlColumnDefinition.h"
-#include "engine/MsSqlKeyStatements.h"
+#include "engine/mssql_to_mysql/ColumnDefinition.h"
+#include "engine/mssql_to_mysql/KeyStatements.h"
 #include "platform/ado/Catalog.h"
 #include "platform/odbc/Backends.h"
 #include "tests/support/KnownDifferences.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-using engine::mssql::ColumnRole;
+using engine::mssql_to_mysql::ColumnRole;
 
 TEST(MsSqlColumnTypeLiveTest, KeysCollationsAndDefaultsOfTheServersColumns) {
   const auto server = testsupport::liveMsSql();
@@ -31,7 +31,7 @@ TEST(MsSqlColumnTypeLiveTest, KeysCollationsAndDefaultsOfTheServersColumns) {
   ado::Catalog catalog;
   catalog.setActiveConnection(connection);
   const ado::Table& table = catalog.Tables().Item("t");
-  const std::set<std::string> keyed = engine::mssql::keyedColumns(table.Indexes(), table.Keys());
+  const std::set<std::string> keyed = engine::mssql_to_mysql::keyedColumns(table.Indexes(), table.Keys());
   testsupport::TestHost host;
   engine::ColumnInfoList columns(table.Columns().size() + 1);
   std::vector<std::string> definitions;
@@ -39,7 +39,7 @@ TEST(MsSqlColumnTypeLiveTest, KeysCollationsAndDefaultsOfTheServersColumns) {
   for (std::size_t i = 0; i < table.Columns().size(); ++i) {
     const ado::Column& column = table.Columns()[i];
     const ColumnRole role{ColumnRole::Identity::None, keyed.count(column.Name) != 0};
-    const auto definition = engine::mssql::GetColumnType(connection, host, column, "t", role, columns, i);
+    const auto definition = engine::mssql_to_mysql::GetColumnType(connection, host, column, "t", role, columns, i);
     definitions.push_back(column.Name + " " + definition.text);
     if (definition.leftOutDefault) leftOut.push_back(column.Name);
   }

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "engine/MsSqlColumnType.h"
+#include "engine/mssql_to_mysql/ColumnType.h"
 #include "platform/ado/Error.h"
 
 namespace {
 
 using engine::ColumnInfo;
-using engine::mssql::ColumnRole;
-using engine::mssql::MySqlDefault;
-using engine::mssql::StoredDefault;
+using engine::mssql_to_mysql::ColumnRole;
+using engine::mssql_to_mysql::MySqlDefault;
+using engine::mssql_to_mysql::StoredDefault;
 using Identity = ColumnRole::Identity;
 
 ado::Column column(ado::DataTypeEnum type, std::int64_t size = 0, std::int32_t attributes = ado::adColNullable) {
@@ -32,7 +32,7 @@ void PrintTo(const TypeCase& c, std::ostream* os) {
 class TypeCases : public testing::TestWithParam<TypeCase> {};
 
 TEST_P(TypeCases, MapsTheAdoType) {
-  EXPECT_EQ(engine::mssql::typeText(GetParam().col, GetParam().role), GetParam().expected);
+  EXPECT_EQ(engine::mssql_to_mysql::typeText(GetParam().col, GetParam().role), GetParam().expected);
 }
 
 ado::Column collated(ado::Column c, std::string collation) {
@@ -122,7 +122,7 @@ class DefaultCases : public testing::TestWithParam<DefaultCase> {};
 
 TEST_P(DefaultCases, GivesTheDefault) {
   const DefaultCase& c = GetParam();
-  const MySqlDefault found = engine::mssql::mySqlDefault(c.dataType, c.stored, c.role);
+  const MySqlDefault found = engine::mssql_to_mysql::mySqlDefault(c.dataType, c.stored, c.role);
   EXPECT_EQ(found.text, c.expected.text);
   EXPECT_EQ(found.literal, c.expected.literal);
   EXPECT_EQ(found.leftOut, c.expected.leftOut);
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DefaultCase{ado::adVariant, "((1))", leftOut}));
 
 TEST(UnwrappedDefault, RemovesOnlyParenthesesAroundTheWhole) {
-  using engine::mssql::unwrappedDefault;
+  using engine::mssql_to_mysql::unwrappedDefault;
   EXPECT_EQ(unwrappedDefault("((0))"), "0");
   EXPECT_EQ(unwrappedDefault("(getdate())"), "getdate()");
   EXPECT_EQ(unwrappedDefault("((1)+(2))"), "(1)+(2)");
@@ -216,7 +216,8 @@ TEST_P(DefinitionCases, BuildsTheDefinitionAndRecordsTheColumn) {
   const DefinitionCase& c = GetParam();
   // A column without default leaves the entry's default as it was.
   ColumnInfo info{"before", !c.info.IsNullable};
-  const engine::mssql::ColumnDefinition definition = engine::mssql::columnDefinition(c.col, c.role, c.stored, info);
+  const engine::mssql_to_mysql::ColumnDefinition definition =
+      engine::mssql_to_mysql::columnDefinition(c.col, c.role, c.stored, info);
   EXPECT_EQ(definition.text, c.expected);
   EXPECT_EQ(definition.leftOutDefault, c.leftOutDefault);
   EXPECT_EQ(info.IsNullable, c.info.IsNullable);

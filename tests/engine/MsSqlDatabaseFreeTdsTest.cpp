@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/MsSqlDatabase.h"
+#include "engine/mssql_to_mysql/MsSqlDatabase.h"
 #include "platform/odbc/Backends.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/KnownDifferences.h"

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/MsSqlDatabase.h"
+#include "engine/mssql_to_mysql/MsSqlDatabase.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/Provider.h"
 #include "tests/support/RecordedSqlServer.h"

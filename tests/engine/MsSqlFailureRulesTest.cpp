@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/IDatabase.h"
-#include "engine/MsSqlFailureRules.h"
+#include "engine/mssql_to_mysql/FailureRules.h"
 
 namespace {
 
 using engine::ConvertModeMerge;
 using engine::ConvertModeOverwrite;
-using engine::mssql::FailedOn;
-using engine::mssql::Report;
-using engine::mssql::RowFailure;
-using engine::mssql::TableFailure;
+using engine::mssql_to_mysql::FailedOn;
+using engine::mssql_to_mysql::Report;
+using engine::mssql_to_mysql::RowFailure;
+using engine::mssql_to_mysql::TableFailure;
 
 ado::Error mySqlError(std::int32_t number, std::int32_t native, const std::string& description) {
   return ado::Error(number, "MariaDB", description, {ado::ErrorEntry{number, native, description, "HY000"}});
@@ -38,7 +38,7 @@ class TableCases : public testing::TestWithParam<TableCase> {};
 
 TEST_P(TableCases, DecideTheTable) {
   const TableCase& c = GetParam();
-  const TableFailure outcome = engine::mssql::tableFailure(c.failure, c.side, c.mode, "a_b", "a b");
+  const TableFailure outcome = engine::mssql_to_mysql::tableFailure(c.failure, c.side, c.mode, "a_b", "a b");
   EXPECT_EQ(outcome.report, c.report);
   EXPECT_EQ(outcome.then, c.then);
 }
@@ -86,7 +86,7 @@ class RowCases : public testing::TestWithParam<RowCase> {};
 
 TEST_P(RowCases, DecideTheRow) {
   const RowCase& c = GetParam();
-  const RowFailure outcome = engine::mssql::rowFailure(c.failure, c.binary, c.mode, "a_b");
+  const RowFailure outcome = engine::mssql_to_mysql::rowFailure(c.failure, c.binary, c.mode, "a_b");
   EXPECT_EQ(outcome.report.has_value(), c.reported);
   EXPECT_EQ(outcome.then, c.then);
 }
@@ -111,12 +111,13 @@ INSTANTIATE_TEST_SUITE_P(Rules, RowCases,
                                                  ConvertModeMerge, true, RowFailure::Then::EndCopy}));
 
 TEST(RowFailure, ReportsWithTheFailuresOwnEntry) {
-  EXPECT_EQ(engine::mssql::rowFailure(tooLong, false, ConvertModeMerge, "a_b").report,
+  EXPECT_EQ(engine::mssql_to_mysql::rowFailure(tooLong, false, ConvertModeMerge, "a_b").report,
             (Report{"Unexpected error while transfering data of table a_b - -2147217900 - Data too long for column "
                     "'x' at row 1",
                     16, "Insertion Error"}));
   EXPECT_EQ(
-      engine::mssql::rowFailure(ado::Error(13, "Tablora", "Type mismatch"), false, ConvertModeMerge, "a_b").report,
+      engine::mssql_to_mysql::rowFailure(ado::Error(13, "Tablora", "Type mismatch"), false, ConvertModeMerge, "a_b")
+          .report,
       (Report{"Unexpected error while transfering data of table a_b - 13 - Type mismatch", 16, "Insertion Error"}));
 }
 

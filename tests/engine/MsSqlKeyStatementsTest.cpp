@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/IDatabase.h"
-#include "engine/MsSqlKeyStatements.h"
+#include "engine/mssql_to_mysql/KeyStatements.h"
 #include "platform/ado/Error.h"
 
 namespace {
 
-using engine::mssql::Report;
+using engine::mssql_to_mysql::Report;
 
 ado::Index index(std::string name, bool primaryKey, bool unique, std::vector<std::string> columns) {
   ado::Index i{std::move(name), primaryKey, unique, {}};
@@ -29,9 +29,9 @@ class IndexCases : public testing::TestWithParam<IndexCase> {};
 
 TEST_P(IndexCases, BuildsTheIndexStatement) {
   const IndexCase& c = GetParam();
-  EXPECT_EQ(
-      engine::mssql::indexStatement(c.index, c.replace ? "Order_Details" : "Order Details", c.identity, c.replace),
-      c.expected);
+  EXPECT_EQ(engine::mssql_to_mysql::indexStatement(c.index, c.replace ? "Order_Details" : "Order Details", c.identity,
+                                                   c.replace),
+            c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,7 +59,7 @@ ado::Key foreignKey(std::string name, std::string related, ado::RuleEnum onDelet
 }
 
 TEST(ForeignKeyStatement, ListsBothColumnListsAndTheRules) {
-  using engine::mssql::foreignKeyStatement;
+  using engine::mssql_to_mysql::foreignKeyStatement;
   EXPECT_EQ(foreignKeyStatement(foreignKey("FK_a", "Orders", ado::adRINone, ado::adRICascade, {{"OrderID", "ID"}}),
                                 "Order Details", false),
             "ALTER TABLE `Order Details` ADD CONSTRAINT  `FK_a` FOREIGN KEY (`OrderID`) REFERENCES `Orders`(`ID`) "
@@ -72,10 +72,10 @@ TEST(ForeignKeyStatement, ListsBothColumnListsAndTheRules) {
 }
 
 TEST(RuleText, NamesTheThreeRulesMySqlTakes) {
-  EXPECT_EQ(engine::mssql::ruleText(ado::adRINone), "NO ACTION");
-  EXPECT_EQ(engine::mssql::ruleText(ado::adRICascade), "CASCADE");
-  EXPECT_EQ(engine::mssql::ruleText(ado::adRISetNull), "SET NULL");
-  EXPECT_EQ(engine::mssql::ruleText(ado::adRISetDefault), "");
+  EXPECT_EQ(engine::mssql_to_mysql::ruleText(ado::adRINone), "NO ACTION");
+  EXPECT_EQ(engine::mssql_to_mysql::ruleText(ado::adRICascade), "CASCADE");
+  EXPECT_EQ(engine::mssql_to_mysql::ruleText(ado::adRISetNull), "SET NULL");
+  EXPECT_EQ(engine::mssql_to_mysql::ruleText(ado::adRISetDefault), "");
 }
 
 struct RelationshipCase {
@@ -93,7 +93,7 @@ class RelationshipCases : public testing::TestWithParam<RelationshipCase> {};
 
 TEST_P(RelationshipCases, DecidesOnTheFailuresOwnErrors) {
   const RelationshipCase& c = GetParam();
-  const auto outcome = engine::mssql::relationshipFailure(c.failure, "Order Details", "Orders", c.mode);
+  const auto outcome = engine::mssql_to_mysql::relationshipFailure(c.failure, "Order Details", "Orders", c.mode);
   EXPECT_EQ(outcome.report, c.report);
   EXPECT_EQ(outcome.nextKey, c.nextKey);
 }

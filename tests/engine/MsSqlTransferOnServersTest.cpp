@@ -6,8 +6,8 @@
 
 #include <sstream>
 
-#include "engine/MsSqlDatabase.h"
-#include "engine/MySqlDatabase.h"
+#include "engine/mssql_to_mysql/MsSqlDatabase.h"
+#include "engine/mysql_to_mssql/MySqlDatabase.h"
 #include "platform/odbc/Backends.h"
 #include "tests/support/KnownDifferences.h"
 #include "tests/support/MariaDb.h"

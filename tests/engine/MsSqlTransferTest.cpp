@@ -6,8 +6,8 @@
 #include <array>
 #include <sstream>
 
-#include "engine/MsSqlDatabase.h"
-#include "engine/MySqlDatabase.h"
+#include "engine/mssql_to_mysql/MsSqlDatabase.h"
+#include "engine/mysql_to_mssql/MySqlDatabase.h"
 #include "platform/odbc/Backends.h"
 #include "platform/ui/Program.h"
 #include "tests/support/MariaDb.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/MsSqlValueText.h"
+#include "engine/mssql_to_mysql/ValueText.h"
 #include "platform/ado/Error.h"
 
 namespace {
@@ -26,7 +26,7 @@ class DataValueCases : public testing::TestWithParam<DataValueCase> {};
 TEST_P(DataValueCases, GivesTheFieldValue) {
   const DataValueCase& c = GetParam();
   const ColumnInfoList columns{ColumnInfo{}, c.column, ColumnInfo{}};
-  EXPECT_EQ(engine::mssql::DataValue(c.value, c.type, columns, 1), c.expected);
+  EXPECT_EQ(engine::mssql_to_mysql::DataValue(c.value, c.type, columns, 1), c.expected);
 }
 
 ado::DateTime at(int year, int month, int day, int hour, int minute, int second, std::int32_t nanos = 0) {
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DataValue, FailsOutsideTheColumnList) {
   try {
-    engine::mssql::DataValue(Variant::fromInt(1), ado::adInteger, ColumnInfoList(2), 2);
+    engine::mssql_to_mysql::DataValue(Variant::fromInt(1), ado::adInteger, ColumnInfoList(2), 2);
     FAIL() << "no failure";
   } catch (const ado::Error& e) {
     EXPECT_EQ(e.Number(), 9);
@@ -93,7 +93,7 @@ TEST(DataValue, FailsOutsideTheColumnList) {
 }
 
 TEST(FieldText, WritesWhatTheRowCopyAssigns) {
-  using engine::mssql::fieldText;
+  using engine::mssql_to_mysql::fieldText;
   EXPECT_EQ(fieldText(Variant()), "");
   EXPECT_EQ(fieldText(Variant::fromInt(-12)), "-12");
   EXPECT_EQ(fieldText(Variant::fromText(" 2.0")), " 2.0");
@@ -103,7 +103,7 @@ TEST(FieldText, WritesWhatTheRowCopyAssigns) {
 }
 
 TEST(Quote, EscapesBackslashesThenQuotesThenApostrophes) {
-  using engine::mssql::Quote;
+  using engine::mssql_to_mysql::Quote;
   EXPECT_EQ(Quote("\\\""), "\\\\\\\"");  // backslash, quote: three backslashes, quote
   EXPECT_EQ(Quote("it's"), "it''s");
   EXPECT_EQ(Quote("plain"), "plain");
@@ -111,7 +111,7 @@ TEST(Quote, EscapesBackslashesThenQuotesThenApostrophes) {
 }
 
 TEST(HexCodeGUID, TakesTheDigitsOfTheBracedFormInTextOrder) {
-  using engine::mssql::HexCodeGUID;
+  using engine::mssql_to_mysql::HexCodeGUID;
   EXPECT_EQ(HexCodeGUID("{6f9619ff-8B86-D011-B42D-00C04FC964FF}"), "0x6f9619ff8B86D011B42D00C04FC964FF");
   EXPECT_EQ(HexCodeGUID("{zzzzzzzz-8B86-D011-B42D-00C04FC964FF}"), "0xzzzzzzzz8B86D011B42D00C04FC964FF");
   EXPECT_EQ(HexCodeGUID("6F9619FF-8B86-D011-B42D-00C04FC964FF"), "0x00");

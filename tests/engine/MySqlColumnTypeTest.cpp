@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/MySqlColumnType.h"
+#include "engine/mysql_to_mssql/ColumnType.h"
 #include "platform/ado/Error.h"
 
 namespace {
 
 using engine::ColumnInfo;
-using engine::mysql::ShowColumnsRow;
+using engine::mysql_to_mssql::ShowColumnsRow;
 
 ado::Column column(ado::DataTypeEnum type, std::int64_t size = 0, std::int32_t precision = 0, std::uint8_t scale = 0) {
   return ado::Column{"c", type, size, precision, scale, 0};
@@ -26,7 +26,8 @@ void PrintTo(const TypeCase& c, std::ostream* os) {
 class TypeText : public testing::TestWithParam<TypeCase> {};
 
 TEST_P(TypeText, HoldsEveryValueOfTheMySqlType) {
-  EXPECT_EQ(engine::mysql::typeText(GetParam().col, GetParam().serverType, GetParam().collation), GetParam().expected);
+  EXPECT_EQ(engine::mysql_to_mssql::typeText(GetParam().col, GetParam().serverType, GetParam().collation),
+            GetParam().expected);
 }
 
 // Every type the MySQL driver reports, with the server type it stands for.
@@ -91,7 +92,7 @@ TEST_P(GetColumnType, WritesTheDefinitionAndRecordsTheColumn) {
   const DefinitionCase& c = GetParam();
   bool identity = false;
   ColumnInfo info;
-  EXPECT_EQ(engine::mysql::GetColumnType(c.col, c.row, identity, info), c.expected);
+  EXPECT_EQ(engine::mysql_to_mssql::GetColumnType(c.col, c.row, identity, info), c.expected);
   EXPECT_EQ(info.DefaultValue, c.info.DefaultValue);
   EXPECT_EQ(info.IsNullable, c.info.IsNullable);
   EXPECT_EQ(identity, c.identity);
@@ -311,9 +312,9 @@ TEST(ColumnDefault, TellsLiteralsFromExpressions) {
     std::optional<std::string> catalogue;
     std::optional<std::string> shown;
     std::string extra;
-    engine::mysql::ColumnDefault expected;
+    engine::mysql_to_mssql::ColumnDefault expected;
   };
-  using engine::mysql::ColumnDefault;
+  using engine::mysql_to_mssql::ColumnDefault;
   const std::vector<Case> cases = {
       // MariaDB quotes a literal text in the catalogue and writes an expression as it stands.
       {"10.11.6-MariaDB-0+deb12u1", "'uuid()'", "uuid()", "", ColumnDefault{"uuid()"}},
@@ -341,30 +342,30 @@ TEST(ColumnDefault, TellsLiteralsFromExpressions) {
       {"10.2.7-MariaDB", "'x'", "x", "", ColumnDefault{"x"}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(engine::mysql::columnDefault(c.version, c.catalogue, c.shown, c.extra), c.expected)
+    EXPECT_EQ(engine::mysql_to_mssql::columnDefault(c.version, c.catalogue, c.shown, c.extra), c.expected)
         << c.catalogue.value_or("NULL") << " " << c.extra;
 }
 
 TEST(UnicodeLiteral, KeepsABackslashBeforeALineBreak) {
-  EXPECT_EQ(engine::mysql::unicodeLiteral("a\\b\\"), "N'a\\b\\'") << "no line break: one literal";
-  EXPECT_EQ(engine::mysql::unicodeLiteral("it's\\\r\n\\\n"), "(N'it''s\\' + N'\r\n\\' + N'\n')");
+  EXPECT_EQ(engine::mysql_to_mssql::unicodeLiteral("a\\b\\"), "N'a\\b\\'") << "no line break: one literal";
+  EXPECT_EQ(engine::mysql_to_mssql::unicodeLiteral("it's\\\r\n\\\n"), "(N'it''s\\' + N'\r\n\\' + N'\n')");
   // A join of texts shorter than 4,000 characters is cut to 4,000; one of nvarchar(max) is not.
   const std::string half(3000, 'x');
-  EXPECT_EQ(engine::mysql::unicodeLiteral(half + "\\\n" + half),
+  EXPECT_EQ(engine::mysql_to_mssql::unicodeLiteral(half + "\\\n" + half),
             "(CAST(N'" + half + "\\' AS nvarchar(max)) + N'\n" + half + "')");
 }
 
 TEST(GetColumnType, LeavesAnIdentityFoundEarlierAlone) {
   bool identity = true;
   ColumnInfo info;
-  engine::mysql::GetColumnType(column(ado::adInteger), row("NO", std::nullopt), identity, info);
+  engine::mysql_to_mssql::GetColumnType(column(ado::adInteger), row("NO", std::nullopt), identity, info);
   EXPECT_TRUE(identity);
 }
 
 TEST(GetColumnType, LeavesTheDefaultOfTheEntryAloneWithoutDefault) {
   bool identity = false;
   ColumnInfo info{"kept", false};
-  engine::mysql::GetColumnType(column(ado::adInteger), row("YES", std::nullopt), identity, info);
+  engine::mysql_to_mssql::GetColumnType(column(ado::adInteger), row("YES", std::nullopt), identity, info);
   EXPECT_EQ(info.DefaultValue, "kept");
 }
 
@@ -380,7 +381,7 @@ TEST(GetColumnType, RefusesDefaultsItsTypeCannotRead) {
     bool identity = false;
     ColumnInfo info;
     try {
-      engine::mysql::GetColumnType(col, row("YES", D), identity, info);
+      engine::mysql_to_mssql::GetColumnType(col, row("YES", D), identity, info);
       ADD_FAILURE() << D << " was taken";
     } catch (const ado::Error& e) {
       EXPECT_EQ(e.Number(), ado::errc::TypeMismatch) << D;

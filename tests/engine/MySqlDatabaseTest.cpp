@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "engine/MySqlDatabase.h"
+#include "engine/mysql_to_mssql/MySqlDatabase.h"
 #include "platform/ado/Provider.h"
 #include "platform/odbc/Backends.h"
 #include "tests/support/MariaDb.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/MySqlForeignKeys.h"
+#include "engine/mysql_to_mssql/ForeignKeys.h"
 
 namespace {
 
-using engine::mysql::ForeignKeyDefinition;
+using engine::mysql_to_mssql::ForeignKeyDefinition;
 
 struct ScanCase {
   std::string name;
@@ -19,7 +19,7 @@ void PrintTo(const ScanCase& c, std::ostream* os) {
 class ForeignKeysOf : public testing::TestWithParam<ScanCase> {};
 
 TEST_P(ForeignKeysOf, TakesEveryForeignKeyApart) {
-  EXPECT_EQ(engine::mysql::foreignKeysOf(GetParam().createTable), GetParam().expected);
+  EXPECT_EQ(engine::mysql_to_mssql::foreignKeysOf(GetParam().createTable), GetParam().expected);
 }
 
 // As MariaDB writes them: one definition a line, after a line break and two blanks.
@@ -72,7 +72,7 @@ void PrintTo(const RuleCase& c, std::ostream* os) {
 class MappedRule : public testing::TestWithParam<RuleCase> {};
 
 TEST_P(MappedRule, SpeaksMsSqlOrRefuses) {
-  EXPECT_EQ(engine::mysql::mappedRule(GetParam().rule), GetParam().expected);
+  EXPECT_EQ(engine::mysql_to_mssql::mappedRule(GetParam().rule), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, MappedRule,
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, MappedRule,
                                          RuleCase{"SET NULL\n)", std::nullopt}));
 
 TEST(NamesBlankReplaced, ReplacesBlanksInsideNamesOnly) {
-  EXPECT_EQ(engine::mysql::namesBlankReplaced("`order heads` (`head id`, `x``y z`)"),
+  EXPECT_EQ(engine::mysql_to_mssql::namesBlankReplaced("`order heads` (`head id`, `x``y z`)"),
             "`order_heads` (`head_id`, `x``y_z`)");
 }
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/MySqlIndexes.h"
+#include "engine/mysql_to_mssql/Indexes.h"
 
 namespace {
 
-using engine::mysql::IndexDefinition;
-using engine::mysql::ShowIndexRow;
+using engine::mysql_to_mssql::IndexDefinition;
+using engine::mysql_to_mssql::ShowIndexRow;
 
 struct GroupingCase {
   std::string name;
@@ -20,7 +20,7 @@ void PrintTo(const GroupingCase& c, std::ostream* os) {
 class GroupIndexes : public testing::TestWithParam<GroupingCase> {};
 
 TEST_P(GroupIndexes, GroupsTheRowsAsTheServerListsThem) {
-  EXPECT_EQ(engine::mysql::groupIndexes(GetParam().rows), GetParam().expected);
+  EXPECT_EQ(engine::mysql_to_mssql::groupIndexes(GetParam().rows), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,7 +58,7 @@ class IndexStatement : public testing::TestWithParam<StatementCase> {};
 
 TEST_P(IndexStatement, CreatesTheIndex) {
   const StatementCase& c = GetParam();
-  EXPECT_EQ(engine::mysql::indexStatement(c.index, c.table, c.replaceBlanks), c.expected);
+  EXPECT_EQ(engine::mysql_to_mssql::indexStatement(c.index, c.table, c.replaceBlanks), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

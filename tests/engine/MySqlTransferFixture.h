@@ -3,8 +3,8 @@
 // source, the recorded SQL Server (database "Dest") as the destination.
 #include <gtest/gtest.h>
 
-#include "engine/MsSqlDatabase.h"
-#include "engine/MySqlDatabase.h"
+#include "engine/mssql_to_mysql/MsSqlDatabase.h"
+#include "engine/mysql_to_mssql/MySqlDatabase.h"
 #include "platform/ado/Provider.h"
 #include "platform/odbc/Backends.h"
 #include "tests/support/MariaDb.h"

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/MsSqlDatabase.h"
-#include "engine/MySqlDatabase.h"
+#include "engine/mssql_to_mysql/MsSqlDatabase.h"
+#include "engine/mysql_to_mssql/MySqlDatabase.h"
 #include "platform/odbc/Backends.h"
 #include "tests/support/KnownDifferences.h"
 #include "tests/support/LiveMsSql.h"

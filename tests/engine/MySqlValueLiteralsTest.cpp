@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/HexCode.h"
-#include "engine/MySqlValueLiterals.h"
+#include "engine/mysql_to_mssql/ValueLiterals.h"
 #include "platform/ado/Error.h"
 
 namespace {
@@ -24,7 +24,8 @@ void PrintTo(const LiteralCase& c, std::ostream* os) {
 class DataValue : public testing::TestWithParam<LiteralCase> {};
 
 TEST_P(DataValue, WritesTheLiteral) {
-  EXPECT_EQ(engine::mysql::DataValue(GetParam().type, GetParam().value, GetParam().column), GetParam().expected);
+  EXPECT_EQ(engine::mysql_to_mssql::DataValue(GetParam().type, GetParam().value, GetParam().column),
+            GetParam().expected);
 }
 
 ado::DateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
@@ -97,7 +98,7 @@ TEST(DataValue, RefusesValuesItsTypeCannotRead) {
   };
   for (const auto& [type, value] : cases) {
     try {
-      engine::mysql::DataValue(type, value, ColumnInfo{"", true});
+      engine::mysql_to_mssql::DataValue(type, value, ColumnInfo{"", true});
       ADD_FAILURE() << "type " << type << " was taken";
     } catch (const ado::Error& e) {
       EXPECT_EQ(e.Number(), ado::errc::TypeMismatch) << type;

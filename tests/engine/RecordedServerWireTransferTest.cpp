@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/MsSqlDatabase.h"
+#include "engine/mssql_to_mysql/MsSqlDatabase.h"
 #include "platform/odbc/Backends.h"
 #include "tests/support/MariaDb.h"
 #include "tests/support/MariaDbDestination.h"

@@ -12,8 +12,8 @@
 #include <QProcess>
 #include <sstream>
 
-#include "engine/MsSqlDatabase.h"
-#include "engine/MySqlDatabase.h"
+#include "engine/mssql_to_mysql/MsSqlDatabase.h"
+#include "engine/mysql_to_mssql/MySqlDatabase.h"
 #include "platform/odbc/Backends.h"
 #include "platform/system/TextFile.h"
 #include "tests/support/KnownDifferences.h"

@@ -11,8 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "engine/MsSqlDatabase.h"
-#include "engine/MySqlDatabase.h"
+#include "engine/mssql_to_mysql/MsSqlDatabase.h"
+#include "engine/mysql_to_mssql/MySqlDatabase.h"
 #include "platform/ado/Catalog.h"
 #include "platform/odbc/Backends.h"
 #include "platform/system/TextFile.h"
