@@ -3,6 +3,8 @@
 #include "engine/ErrorEntries.h"
 #include "engine/Identifiers.h"
 #include "engine/Trap.h"
+#include "engine/mysql_to_mssql/Transfer.h"
+#include "platform/ado/Catalog.h"
 #include "platform/ado/ConnectionString.h"
 
 namespace engine {
@@ -120,6 +122,10 @@ std::optional<NameList> MySqlDatabase::GetTablesFromDatabase() {
   for (const ado::Table& table : catalog.Tables()) names.push_back(table.Name());
   connection->Close();
   return names;
+}
+
+void MySqlDatabase::TransferToDest(IDatabase& Dest, const NameList& colSrcTables) {
+  mysql_to_mssql::TransferToDest(*this, Dest, colSrcTables, events());
 }
 
 }  // namespace engine
