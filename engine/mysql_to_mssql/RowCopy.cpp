@@ -1,8 +1,8 @@
 #include "engine/mysql_to_mssql/RowCopy.h"
 
-#include <limits>
 #include <optional>
 
+#include "engine/CountedRows.h"
 #include "engine/ErrorEntries.h"
 #include "engine/IDatabase.h"
 #include "engine/Identifiers.h"
@@ -24,13 +24,6 @@ bool isDuplicateKey(const ado::Error& failure) {
          (entries.front().NativeError == duplicateKey || entries.front().NativeError == duplicateIndexKey);
 }
 
-std::int32_t rowCount(ado::Connection& conSrc, const std::string& source) {
-  ado::Recordset count = conSrc.Execute("select count(*) as Rows_No from " + source);
-  const std::int64_t rows = count.Fields()["Rows_No"].Value().toInt64();
-  if (rows > std::numeric_limits<std::int32_t>::max()) throw ado::Error(ado::errc::Overflow, "MySql", "Overflow");
-  return static_cast<std::int32_t>(rows);
-}
-
 }  // namespace
 
 void CopyTableContent(const ado::Table& tabSrc, ado::Connection& conSrc, ado::Connection& conDest,
@@ -47,7 +40,7 @@ void CopyTableContent(const ado::Table& tabSrc, ado::Connection& conSrc, ado::Co
     ado::Recordset rows;
     rows.Open("select " + named + " from " + source, conSrc, ado::adOpenStatic, ado::adLockOptimistic,
               ado::adCmdUnspecified);
-    events.TableContentTransferStarted(tabSrc.Name(), rowCount(conSrc, source));
+    events.TableContentTransferStarted(tabSrc.Name(), countedRows(conSrc, source));
 
     ado::FieldList& fields = rows.Fields();
     std::string columns;

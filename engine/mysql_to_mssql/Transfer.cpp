@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ClosedAtEnd.h"
 #include "engine/ErrorEntries.h"
 #include "engine/Identifiers.h"
+#include "engine/TransferRun.h"
 #include "engine/Trap.h"
 #include "engine/mysql_to_mssql/ColumnDefinition.h"
 #include "engine/mysql_to_mssql/Keys.h"
@@ -189,17 +189,10 @@ class Transfer {
 }  // namespace
 
 void TransferToDest(IDatabase& source, IDatabase& Dest, const NameList& colSrcTables, TransferEvents& events) {
-  events.ConversionStarted(static_cast<std::int32_t>(colSrcTables.size()), source.ConvertRelationships());
-  std::optional<ado::Connection> SourceConnection = source.OpenConnection(true);
-  if (!SourceConnection) return;
-  const ClosedAtEnd sourceClosed(*SourceConnection);
-  std::optional<ado::Connection> DestinationConnection = Dest.OpenConnection(true);
-  if (!DestinationConnection) return;
-  const ClosedAtEnd destinationClosed(*DestinationConnection);
-  Transfer(source, *SourceConnection, *DestinationConnection, events).run(colSrcTables);
-  SourceConnection->Close();
-  DestinationConnection->Close();
-  events.ConversionEnded();
+  runTransfer(source, Dest, colSrcTables, events,
+              [&](ado::Connection& SourceConnection, ado::Connection& DestinationConnection) {
+                Transfer(source, SourceConnection, DestinationConnection, events).run(colSrcTables);
+              });
 }
 
 }  // namespace engine::mysql_to_mssql
