@@ -56,8 +56,8 @@ void AddRelationships(ado::Connection& conSrc, const ado::Table& tabSrc, ado::Co
     for (const ForeignKeyDefinition& key : foreignKeysOf(definition)) {
       const std::string keyColumns = destinationNames(key.Columns);
       const std::string referenced = destinationNames(key.Referenced);
-      const std::string between =
-          "Could not create relationship between " + tableRef + "(" + keyColumns + ")" + " and " + referenced + ".";
+      std::string between = "Could not create relationship between ";
+      between.append(tableRef).append("(").append(keyColumns).append(") and ").append(referenced).append(".");
       const std::optional<std::string> onDelete = mappedRule(key.DeleteRule);
       const std::optional<std::string> onUpdate = mappedRule(key.UpdateRule);
       if (!onDelete || !onUpdate) {
@@ -66,9 +66,11 @@ void AddRelationships(ado::Connection& conSrc, const ado::Table& tabSrc, ado::Co
         continue;
       }
       try {
-        conDest.Execute("Alter Table " + tableRef + " add CONSTRAINT " + TextUtil.ReplaceDashes(key.Name) +
-                        " Foreign Key (" + keyColumns + ")" + " References " + referenced + " On Delete " + *onDelete +
-                        " On Update " + *onUpdate);
+        std::string statement = "Alter Table ";
+        statement.append(tableRef).append(" add CONSTRAINT ").append(TextUtil.ReplaceDashes(key.Name));
+        statement.append(" Foreign Key (").append(keyColumns).append(") References ").append(referenced);
+        statement.append(" On Delete ").append(*onDelete).append(" On Update ").append(*onUpdate);
+        conDest.Execute(statement);
       } catch (const ado::Error& refused) {
         const ado::ErrorList& entries = refused.ProviderErrors();
         if (entries.empty() || entries.front().Number != ado::errc::ErrorsInCommand) throw;
