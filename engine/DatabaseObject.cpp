@@ -22,4 +22,12 @@ TransferEvents& DatabaseObject::events() const noexcept {
   return listener_ != nullptr ? *listener_ : none;
 }
 
+void DatabaseObject::reportFailure(const std::string& prompt, const std::string& logLine,
+                                   const std::string& title) const {
+  if (host().IsBatchMode())
+    host().WriteLogLine(logLine);
+  else
+    host().ShowMessage(prompt, 16, title);
+}
+
 }  // namespace engine

@@ -38,6 +38,9 @@ class DatabaseObject : public IDatabase {
   Host& host() const noexcept { return *host_; }
   // The bound sink, or one that drops every event when none is bound.
   TransferEvents& events() const noexcept;
+  // A failure the object reports itself: in a batch run the line in the conversion log, else the
+  // prompt in an error message box with the title.
+  void reportFailure(const std::string& prompt, const std::string& logLine, const std::string& title) const;
 
  private:
   Host* host_;

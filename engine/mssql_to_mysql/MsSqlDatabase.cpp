@@ -1,5 +1,6 @@
 #include "engine/mssql_to_mysql/MsSqlDatabase.h"
 
+#include "engine/CreateDatabaseFailure.h"
 #include "engine/ErrorEntries.h"
 #include "engine/Identifiers.h"
 #include "engine/Trap.h"
@@ -73,10 +74,7 @@ std::optional<ado::Connection> MsSqlDatabase::OpenConnection(bool WithDbName) {
 void MsSqlDatabase::reportConnectionFailure(const ado::Error& failure) {
   // The server's own number stands in the second entry; the first is the client library's.
   const ConnectionReport report = connectionReport(errorEntry(failure, 1).NativeError, DbName(), failure.Description());
-  if (host().IsBatchMode())
-    host().WriteLogLine(report.logLine);
-  else
-    host().ShowMessage(report.prompt, 16, title);
+  reportFailure(report.prompt, report.logLine, title);
 }
 
 std::optional<NameList> MsSqlDatabase::GetDatabases() {
@@ -111,25 +109,8 @@ bool MsSqlDatabase::CreateDatabase(const std::string& Name) {
   if (!connection) return false;
   const auto failure = trapped([&] { connection->Execute("Create Database " + msSqlName(Name)); });
   if (!failure) return true;
-  std::string message;
-  if (failure->ProviderErrors().empty()) {
-    message = "Unexpected Error No. " + std::to_string(failure->Number()) + " - " + failure->Description();
-  } else {
-    const ado::ErrorEntry& first = failure->ProviderErrors().front();
-    switch (first.NativeError) {
-      case 1801:
-        message = "Database " + Name + " already exists.";
-        break;
-      case 262:
-        message = "This user does not have the permission to create a new database.";
-        break;
-      case 5105:
-        message = "Invalid database name!";
-        break;
-      default:
-        message = "Unexpected Error No. " + std::to_string(first.NativeError) + " - " + first.Description;
-    }
-  }
+  const std::string message = createDatabaseFailure(
+      *failure, Name, {.exists = 1801, .noPermission = 262, .invalidName = 5105}, "Unexpected Error No. ");
   events().ErrorOccured(message, 16, title);
   return false;
 }

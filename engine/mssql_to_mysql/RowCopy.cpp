@@ -1,8 +1,8 @@
 #include "engine/mssql_to_mysql/RowCopy.h"
 
 #include <algorithm>
-#include <limits>
 
+#include "engine/CountedRows.h"
 #include "engine/Identifiers.h"
 #include "engine/Trap.h"
 #include "engine/Windows1252.h"
@@ -56,13 +56,7 @@ class RowCopy {
     SourceRecordset.setCursorLocation(ado::adUseClient);
     SourceRecordset.Open(selectStatement(), conSrc_, ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdUnspecified);
     fieldCount_ = SourceRecordset.Fields().Count();
-    std::int64_t rows = 0;
-    {
-      ado::Recordset count = conSrc_.Execute("select count(*) as Rows_No from " + msSqlName(tabSrc_.Name()));
-      rows = count.Fields()["Rows_No"].Value().toInt64();
-    }
-    if (rows > std::numeric_limits<std::int32_t>::max()) throw ado::Error(ado::errc::Overflow, "Tablora", "Overflow");
-    events_.TableContentTransferStarted(tabSrc_.Name(), static_cast<std::int32_t>(rows));
+    events_.TableContentTransferStarted(tabSrc_.Name(), countedRows(conSrc_, msSqlName(tabSrc_.Name())));
     DestinationRecordset.setCursorLocation(ado::adUseClient);
     DestinationRecordset.Open(mySqlName(DestTableName), conDest_, ado::adOpenKeyset, ado::adLockOptimistic,
                               ado::adCmdTable);

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <set>
 
-#include "engine/ClosedAtEnd.h"
 #include "engine/ErrorEntries.h"
 #include "engine/Identifiers.h"
+#include "engine/TransferRun.h"
 #include "engine/Trap.h"
 #include "engine/mssql_to_mysql/ColumnDefinition.h"
 #include "engine/mssql_to_mysql/FailureRules.h"
@@ -241,17 +241,10 @@ class Transfer {
 
 void TransferToDest(IDatabase& source, IDatabase& Dest, const NameList& colSrcTables, TransferEvents& events,
                     Host& host) {
-  events.ConversionStarted(static_cast<std::int32_t>(colSrcTables.size()), source.ConvertRelationships());
-  auto SourceConnection = source.OpenConnection(true);
-  if (!SourceConnection) return;
-  ClosedAtEnd sourceClosed(*SourceConnection);
-  auto DestinationConnection = Dest.OpenConnection(true);
-  if (!DestinationConnection) return;
-  ClosedAtEnd destinationClosed(*DestinationConnection);
-  Transfer(source, *SourceConnection, *DestinationConnection, events, host).run(colSrcTables);
-  SourceConnection->Close();
-  DestinationConnection->Close();
-  events.ConversionEnded();
+  runTransfer(source, Dest, colSrcTables, events,
+              [&](ado::Connection& SourceConnection, ado::Connection& DestinationConnection) {
+                Transfer(source, SourceConnection, DestinationConnection, events, host).run(colSrcTables);
+              });
 }
 
 }  // namespace engine::mssql_to_mysql

@@ -4,13 +4,11 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
-#include <map>
 #include <tuple>
 
 #include "engine/HexCode.h"
 #include "engine/Identifiers.h"
 #include "engine/StrForm.h"
-#include "engine/mysql_to_mssql/MySqlDatabase.h"
 #include "platform/ado/AsciiCase.h"
 #include "platform/ado/Enclosed.h"
 #include "platform/ado/Error.h"
@@ -391,104 +389,3 @@ std::string GetColumnType(const ado::Column& col, const ShowColumnsRow& row, boo
 }
 
 }  // namespace engine::mysql_to_mssql
-
-namespace engine {
-
-namespace {
-
-constexpr std::int32_t noCurrentRecord = 3021;  // adErrNoCurrentRecord
-
-std::optional<std::string> textOrNull(const ado::Variant& value) {
-  if (value.isNull()) return std::nullopt;
-  return value.toText();
-}
-
-// The table's name as a hexadecimal literal: read alike whatever the server's SQL mode does with
-// backslashes.
-std::string hexText(std::string_view text) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string hex = "x'";
-  for (const char c : text) {
-    hex += digits[static_cast<unsigned char>(c) >> 4];
-    hex += digits[static_cast<unsigned char>(c) & 0x0F];
-  }
-  return hex + "'";
-}
-
-std::vector<mysql_to_mssql::ShowColumnsRow> showColumns(ado::Connection& conSrc, const std::string& tabName) {
-  ado::Recordset version = conSrc.Execute("select version()");
-  const std::string serverVersion = version.Fields()[0].Value().toText();
-  version.Close();
-  std::map<std::string, std::optional<std::string>> catalogueDefaults;
-  ado::Recordset defaults = conSrc.Execute(
-      "select COLUMN_NAME, COLUMN_DEFAULT from information_schema.COLUMNS where TABLE_SCHEMA = database() and "
-      "TABLE_NAME = convert(" +
-      hexText(tabName) + " using utf8mb4)");
-  for (; !defaults.IsEOF(); defaults.MoveNext())
-    catalogueDefaults[defaults.Fields()[0].Value().toText()] = textOrNull(defaults.Fields()[1].Value());
-  defaults.Close();
-
-  ado::Recordset list = conSrc.Execute("show full columns from " + mySqlName(tabName));
-  std::vector<mysql_to_mssql::ShowColumnsRow> rows;
-  for (; !list.IsEOF(); list.MoveNext()) {
-    ado::FieldList& fields = list.Fields();
-    mysql_to_mssql::ShowColumnsRow row{fields["Field"].Value().toText(),
-                                       fields["Type"].Value().toText(),
-                                       fields["Null"].Value().toText(),
-                                       fields["Key"].Value().toText(),
-                                       textOrNull(fields["Default"].Value()),
-                                       fields["Extra"].Value().toText(),
-                                       textOrNull(fields["Collation"].Value()).value_or("")};
-    // An empty "Default" is no default at all, whatever the catalogue says.
-    if (row.Default && !row.Default->empty()) {
-      const auto catalogued = catalogueDefaults.find(row.Field);
-      const mysql_to_mssql::ColumnDefault D = mysql_to_mssql::columnDefault(
-          serverVersion, catalogued == catalogueDefaults.end() ? row.Default : catalogued->second, row.Default,
-          row.Extra);
-      row.Default = D.value;
-      row.DefaultIsExpression = D.expression;
-    }
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
-// The row of a column: its exact name, else the one that differs in letter case only (MySQL's
-// column names ignore case).
-const mysql_to_mssql::ShowColumnsRow& rowOf(const std::vector<mysql_to_mssql::ShowColumnsRow>& rows,
-                                            const std::string& column) {
-  auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.Field == column; });
-  if (row == rows.end())
-    row =
-        std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return ado::equalsIgnoringCase(r.Field, column); });
-  if (row == rows.end())
-    throw ado::Error(noCurrentRecord, "MySql",
-                     "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires "
-                     "a current record.");
-  return *row;
-}
-
-}  // namespace
-
-std::string MySqlDatabase::createTableStatement(const ado::Table& tabSrc, ado::Connection& conSrc,
-                                                bool& blnHasIdentityColumn) {
-  const std::vector<ado::Column>& columns = tabSrc.Columns();
-  columnInfoList_.assign(columns.size() + 1, ColumnInfo{});
-  const std::vector<mysql_to_mssql::ShowColumnsRow> rows = showColumns(conSrc, tabSrc.Name());
-  const bool replace = ReplaceSpaceWithUnderscore();
-  std::string statement = "Create Table " + msSqlName(blanksReplaced(tabSrc.Name(), replace)) + "(";
-  std::vector<std::string> leftOut;
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const ado::Column& col = columns[i];
-    const mysql_to_mssql::ShowColumnsRow& row = rowOf(rows, col.Name);
-    statement += (i == 0 ? "" : ", ") + msSqlName(blanksReplaced(col.Name, replace)) + " " +
-                 mysql_to_mssql::GetColumnType(col, row, blnHasIdentityColumn, columnInfoList_[i]);
-    if (row.Default && row.DefaultIsExpression && !mysql_to_mssql::expressionDefault(col, *row.Default))
-      leftOut.push_back("The default " + *row.Default + " of column " + col.Name + " of table " + tabSrc.Name() +
-                        " has no equal in MS SQL Server and is left out");
-  }
-  for (const std::string& message : leftOut) events().ErrorOccured(message, 64, "Column Definition");
-  return statement + ")";
-}
-
-}  // namespace engine

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/ErrorEntries.h"
-#include "engine/Identifiers.h"
-#include "engine/Trap.h"
-#include "engine/mysql_to_mssql/MySqlDatabase.h"
 #include "platform/ado/AsciiCase.h"
 
 namespace engine::mysql_to_mssql {
@@ -201,57 +197,3 @@ std::string namesBlankReplaced(std::string_view text) {
 }
 
 }  // namespace engine::mysql_to_mssql
-
-namespace engine {
-
-namespace {
-constexpr std::int32_t errorIcon = 16;
-constexpr std::int32_t objectExists = 2714;  // MS SQL Server: there is already an object of that name
-const std::string relationshipTitle = "Creating Relationship Error";
-}  // namespace
-
-void MySqlDatabase::AddRelationships(ado::Connection& conSrc, const ado::Table& tabSrc, ado::Connection& conDest) {
-  events().TableRelationsConversionStarted(tabSrc.Name());
-  const bool replace = ReplaceSpaceWithUnderscore();
-  const std::string tableRef = msSqlName(blanksReplaced(tabSrc.Name(), replace));
-  // The names of the key's columns and of the table it refers to as the table pass created them.
-  const auto destinationNames = [&](const std::string& text) {
-    return TextUtil.ReplaceDashes(replace ? mysql_to_mssql::namesBlankReplaced(text) : text);
-  };
-  const std::optional<ado::Error> failure = trapped([&] {
-    ado::Recordset created = conSrc.Execute("show create table  " + mySqlName(tabSrc.Name()));
-    const std::string definition = created.Fields()[1].Value().toText();
-    created.Close();
-    for (const mysql_to_mssql::ForeignKeyDefinition& key : mysql_to_mssql::foreignKeysOf(definition)) {
-      const std::string keyColumns = destinationNames(key.Columns);
-      const std::string referenced = destinationNames(key.Referenced);
-      const std::string between =
-          "Could not create relationship between " + tableRef + "(" + keyColumns + ")" + " and " + referenced + ".";
-      const std::optional<std::string> onDelete = mysql_to_mssql::mappedRule(key.DeleteRule);
-      const std::optional<std::string> onUpdate = mysql_to_mssql::mappedRule(key.UpdateRule);
-      if (!onDelete || !onUpdate) {
-        events().ErrorOccured(between + " Unsupported rule " + (onDelete ? key.UpdateRule : key.DeleteRule), errorIcon,
-                              relationshipTitle);
-        continue;
-      }
-      try {
-        conDest.Execute("Alter Table " + tableRef + " add CONSTRAINT " + TextUtil.ReplaceDashes(key.Name) +
-                        " Foreign Key (" + keyColumns + ")" + " References " + referenced + " On Delete " + *onDelete +
-                        " On Update " + *onUpdate);
-      } catch (const ado::Error& refused) {
-        const ado::ErrorList& entries = refused.ProviderErrors();
-        if (entries.empty() || entries.front().Number != ado::errc::ErrorsInCommand) throw;
-        // In merge mode a relationship that is there already is passed over.
-        if (!(ConvertMode() == ConvertModeMerge && entries.front().NativeError == objectExists))
-          events().ErrorOccured(between + " Error " + std::to_string(entries.front().Number), errorIcon,
-                                relationshipTitle);
-      }
-    }
-  });
-  if (!failure) return;
-  const ado::ErrorEntry entry = errorEntry(*failure);
-  events().ErrorOccured("Unexpected error " + std::to_string(entry.Number) + " - " + entry.Description, errorIcon,
-                        relationshipTitle);
-}
-
-}  // namespace engine

@@ -1,8 +1,6 @@
 #include "engine/mysql_to_mssql/Indexes.h"
 
 #include "engine/Identifiers.h"
-#include "engine/Trap.h"
-#include "engine/mysql_to_mssql/MySqlDatabase.h"
 
 namespace engine::mysql_to_mssql {
 
@@ -41,27 +39,3 @@ std::string indexStatement(const IndexDefinition& index, std::string_view tableN
 }
 
 }  // namespace engine::mysql_to_mssql
-
-namespace engine {
-
-void MySqlDatabase::AddPrimaryKeyConstraint(const ado::Table& tabSrc, ado::Connection& conSrc,
-                                            ado::Connection& conDest) {
-  const std::optional<ado::Error> failure = trapped([&] {
-    ado::Recordset list = conSrc.Execute("show index from " + mySqlName(tabSrc.Name()));
-    std::vector<mysql_to_mssql::ShowIndexRow> rows;
-    for (; !list.IsEOF(); list.MoveNext()) {
-      ado::FieldList& fields = list.Fields();
-      rows.push_back({fields["key_name"].Value().toText(), fields["column_name"].Value().toText(),
-                      fields["Non_Unique"].Value().toInt64(), fields["Seq_in_index"].Value().toInt64(),
-                      fields["Null"].Value().toText() == "YES"});
-    }
-    list.Close();
-    for (const mysql_to_mssql::IndexDefinition& index : mysql_to_mssql::groupIndexes(rows))
-      conDest.Execute(mysql_to_mssql::indexStatement(index, tabSrc.Name(), ReplaceSpaceWithUnderscore()));
-  });
-  if (failure)
-    events().ErrorOccured("An error occured while creating primary keys and indexes for table '" + tabSrc.Name() + "'",
-                          16, "MySQL Server");
-}
-
-}  // namespace engine

@@ -1,8 +1,11 @@
 #include "engine/mysql_to_mssql/MySqlDatabase.h"
 
+#include "engine/CreateDatabaseFailure.h"
 #include "engine/ErrorEntries.h"
 #include "engine/Identifiers.h"
 #include "engine/Trap.h"
+#include "engine/mysql_to_mssql/Transfer.h"
+#include "platform/ado/Catalog.h"
 #include "platform/ado/ConnectionString.h"
 
 namespace engine {
@@ -60,10 +63,7 @@ std::optional<ado::Connection> MySqlDatabase::OpenConnection(bool WithDbName) {
       line = "Conversion Failed! Unkown error " + std::to_string(failure->Number()) + " - " +
              (failure->ProviderErrors().empty() ? std::string() : first.Description) + failure->Description();
   }
-  if (host().IsBatchMode())
-    host().WriteLogLine(line);
-  else
-    host().ShowMessage(prompt, errorIcon, serverTitle);
+  reportFailure(prompt, line, serverTitle);
   return std::nullopt;
 }
 
@@ -92,21 +92,8 @@ bool MySqlDatabase::CreateDatabase(const std::string& Name) {
   if (!connection) return false;
   const std::optional<ado::Error> failure = trapped([&] { connection->Execute("Create Database " + mySqlName(Name)); });
   if (!failure) return true;
-  const ado::ErrorEntry first = errorEntry(*failure);
-  std::string prompt;
-  switch (first.NativeError) {
-    case 1007:
-      prompt = "Database " + Name + " already exists.";
-      break;
-    case 1044:
-      prompt = "This user does not have the permission to create a new database.";
-      break;
-    case 1102:
-      prompt = "Invalid database name!";
-      break;
-    default:
-      prompt = "Unknown Error No. " + std::to_string(first.NativeError) + " - " + first.Description;
-  }
+  const std::string prompt = createDatabaseFailure(
+      *failure, Name, {.exists = 1007, .noPermission = 1044, .invalidName = 1102}, "Unknown Error No. ");
   host().ShowMessage(prompt, errorIcon, serverTitle);
   return false;
 }
@@ -120,6 +107,10 @@ std::optional<NameList> MySqlDatabase::GetTablesFromDatabase() {
   for (const ado::Table& table : catalog.Tables()) names.push_back(table.Name());
   connection->Close();
   return names;
+}
+
+void MySqlDatabase::TransferToDest(IDatabase& Dest, const NameList& colSrcTables) {
+  mysql_to_mssql::TransferToDest(*this, Dest, colSrcTables, events());
 }
 
 }  // namespace engine

@@ -1,14 +1,16 @@
-// The rows of a MySQL table into MS SQL Server: one insert statement per row, several to a batch.
-#include <limits>
+#include "engine/mysql_to_mssql/RowCopy.h"
 
+#include <optional>
+
+#include "engine/CountedRows.h"
 #include "engine/ErrorEntries.h"
+#include "engine/IDatabase.h"
 #include "engine/Identifiers.h"
 #include "engine/Trap.h"
 #include "engine/mysql_to_mssql/BatchedInserts.h"
-#include "engine/mysql_to_mssql/MySqlDatabase.h"
 #include "engine/mysql_to_mssql/ValueLiterals.h"
 
-namespace engine {
+namespace engine::mysql_to_mssql {
 
 namespace {
 
@@ -22,20 +24,13 @@ bool isDuplicateKey(const ado::Error& failure) {
          (entries.front().NativeError == duplicateKey || entries.front().NativeError == duplicateIndexKey);
 }
 
-std::int32_t rowCount(ado::Connection& conSrc, const std::string& source) {
-  ado::Recordset count = conSrc.Execute("select count(*) as Rows_No from " + source);
-  const std::int64_t rows = count.Fields()["Rows_No"].Value().toInt64();
-  if (rows > std::numeric_limits<std::int32_t>::max()) throw ado::Error(ado::errc::Overflow, "MySql", "Overflow");
-  return static_cast<std::int32_t>(rows);
-}
-
 }  // namespace
 
-void MySqlDatabase::CopyTableContent(const ado::Table& tabSrc, ado::Connection& conSrc, ado::Connection& conDest,
-                                     bool blnHasIdentityColumn) {
-  const bool replace = ReplaceSpaceWithUnderscore();
-  const std::string destName = msSqlName(blanksReplaced(tabSrc.Name(), replace));
-  std::optional<mysql_to_mssql::BatchedInserts> inserts;
+void CopyTableContent(const ado::Table& tabSrc, ado::Connection& conSrc, ado::Connection& conDest,
+                      bool blnHasIdentityColumn, const ColumnInfoList& ColumnInfoList, std::int16_t convertMode,
+                      bool replaceSpaces, TransferEvents& events) {
+  const std::string destName = msSqlName(blanksReplaced(tabSrc.Name(), replaceSpaces));
+  std::optional<BatchedInserts> inserts;
   std::optional<ado::Error> failure = trapped([&] {
     const std::string source = mySqlName(tabSrc.Name());
     // The columns named, in the order the table was created: "select *" leaves out the columns the
@@ -45,25 +40,25 @@ void MySqlDatabase::CopyTableContent(const ado::Table& tabSrc, ado::Connection& 
     ado::Recordset rows;
     rows.Open("select " + named + " from " + source, conSrc, ado::adOpenStatic, ado::adLockOptimistic,
               ado::adCmdUnspecified);
-    events().TableContentTransferStarted(tabSrc.Name(), rowCount(conSrc, source));
+    events.TableContentTransferStarted(tabSrc.Name(), countedRows(conSrc, source));
 
     ado::FieldList& fields = rows.Fields();
     std::string columns;
     for (int i = 0; i < fields.Count(); ++i)
-      columns += (i == 0 ? "" : ", ") + msSqlName(blanksReplaced(fields[i].Name(), replace));
+      columns += (i == 0 ? "" : ", ") + msSqlName(blanksReplaced(fields[i].Name(), replaceSpaces));
     const std::string head = "INSERT INTO " + destName + " (" + columns + ") ";
 
     inserts.emplace(
         conDest, destName, blnHasIdentityColumn,
         // Merge mode passes over a row whose key is there already, and only that.
-        [&](const ado::Error& refused) { return ConvertMode() == ConvertModeMerge && isDuplicateKey(refused); },
-        [&] { events().TableRecordConverted(); });
+        [&](const ado::Error& refused) { return convertMode == ConvertModeMerge && isDuplicateKey(refused); },
+        [&] { events.TableRecordConverted(); });
     for (; !rows.IsEOF(); rows.MoveNext()) {
       std::string values;
       for (int i = 0; i < fields.Count(); ++i) {
         const ado::Field& field = fields[i];
-        values += (i == 0 ? "" : ", ") + mysql_to_mssql::DataValue(field.Type(), field.Value(),
-                                                                   columnInfoList_.at(static_cast<std::size_t>(i)));
+        values += (i == 0 ? "" : ", ") +
+                  DataValue(field.Type(), field.Value(), ColumnInfoList.at(static_cast<std::size_t>(i)));
       }
       std::string insert = head;
       inserts->add(std::move(insert.append(" VALUES(").append(values).append(")")));
@@ -78,9 +73,9 @@ void MySqlDatabase::CopyTableContent(const ado::Table& tabSrc, ado::Connection& 
     if (auto earlier = trapped([&] { inserts->flush(); })) failure = std::move(earlier);
   }
   const ado::ErrorEntry entry = errorEntry(*failure);
-  events().ErrorOccured("Unexpected error while transfering data of table " + destName + " - " +
-                            std::to_string(entry.Number) + " - " + entry.Description,
-                        16, "MS SQL Server");
+  events.ErrorOccured("Unexpected error while transfering data of table " + destName + " - " +
+                          std::to_string(entry.Number) + " - " + entry.Description,
+                      16, "MS SQL Server");
 }
 
-}  // namespace engine
+}  // namespace engine::mysql_to_mssql
