@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/ado/AsciiCase.h"
 #include "platform/ado/TypeGroups.h"
 #include "platform/odbc/ColumnsRowsetFields.h"
 #include "platform/odbc/MappedResults.h"
@@ -40,9 +41,7 @@ constexpr std::size_t columnFieldCount = 10;
 MySqlColumn columnFrom(const std::vector<Variant>& row, std::size_t at) {
   MySqlColumn c;
   c.name = text(row[at]);
-  c.dataType = text(row[at + 1]);
-  std::transform(c.dataType.begin(), c.dataType.end(), c.dataType.begin(),
-                 [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; });
+  c.dataType = ado::lowerCase(text(row[at + 1]));
   c.columnType = text(row[at + 2]);
   c.characterLength = number(row[at + 3]);
   c.octetLength = number(row[at + 4]);
