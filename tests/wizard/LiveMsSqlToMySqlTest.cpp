@@ -133,7 +133,7 @@ class LiveMsSqlToMySql : public wizardtest::WizardTest {
 
   bool babelfish() const { return live->kind == testsupport::LiveMsSqlKind::Babelfish; }
   // A name as the MS SQL catalogue gives it (differs::lowercasedCatalogueNames).
-  std::string catalogued(std::string name) const { return babelfish() ? ado::lowerCase(name) : name; }
+  std::string catalogued(const std::string& name) const { return babelfish() ? ado::lowerCase(name) : name; }
 
   // The rows of a MariaDB table, binary columns in hexadecimal, NULL as NULL.
   Rows mySqlRows(const std::string& table, const std::string& orderBy) const {
