@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/ado/AsciiCase.h"
 #include "platform/ado/Error.h"
 
 namespace ado {
@@ -198,8 +199,7 @@ double Variant::toDouble() const {
 bool Variant::toBool() const {
   if (kind() == Kind::Boolean) return *get<bool>();
   if (kind() == Kind::Text) {
-    std::string lower(trimmed(*get<std::string>()));
-    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const std::string lower = lowerCase(trimmed(*get<std::string>()));
     if (lower == "true") return true;
     if (lower == "false") return false;
   }

@@ -4,34 +4,12 @@
 
 #include "platform/ado/AsciiCase.h"
 #include "platform/ado/TypeGroups.h"
+#include "platform/odbc/ColumnsRowsetFields.h"
 
 namespace odbc {
 
-namespace {
-
-ado::provider::FieldInfo field(std::string name, ado::DataTypeEnum type, std::int64_t size) {
-  ado::provider::FieldInfo info;
-  info.name = std::move(name);
-  info.type = type;
-  info.definedSize = size;
-  return info;
-}
-
-}  // namespace
-
 const std::vector<ado::provider::FieldInfo>& msSqlColumnsRowsetFields() {
-  static const std::vector<ado::provider::FieldInfo> fields{field("TABLE_CATALOG", ado::adVarWChar, 128),
-                                                            field("TABLE_SCHEMA", ado::adVarWChar, 128),
-                                                            field("TABLE_NAME", ado::adVarWChar, 128),
-                                                            field("COLUMN_NAME", ado::adVarWChar, 128),
-                                                            field("ORDINAL_POSITION", ado::adUnsignedInt, 4),
-                                                            field("COLUMN_HASDEFAULT", ado::adBoolean, 2),
-                                                            field("COLUMN_DEFAULT", ado::adLongVarWChar, 1073741823),
-                                                            field("IS_NULLABLE", ado::adBoolean, 2),
-                                                            field("DATA_TYPE", ado::adUnsignedSmallInt, 2),
-                                                            field("CHARACTER_MAXIMUM_LENGTH", ado::adUnsignedInt, 4),
-                                                            field("NUMERIC_PRECISION", ado::adUnsignedSmallInt, 2),
-                                                            field("NUMERIC_SCALE", ado::adSmallInt, 2)};
+  static const std::vector<ado::provider::FieldInfo> fields = columnsRowsetFields(128, 1073741823);
   return fields;
 }
 

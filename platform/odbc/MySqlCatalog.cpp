@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/ado/AsciiCase.h"
 #include "platform/ado/TypeGroups.h"
+#include "platform/odbc/ColumnsRowsetFields.h"
 #include "platform/odbc/MappedResults.h"
 #include "platform/odbc/MySqlNames.h"
 #include "platform/odbc/StatementResults.h"
@@ -39,9 +41,7 @@ constexpr std::size_t columnFieldCount = 10;
 MySqlColumn columnFrom(const std::vector<Variant>& row, std::size_t at) {
   MySqlColumn c;
   c.name = text(row[at]);
-  c.dataType = text(row[at + 1]);
-  std::transform(c.dataType.begin(), c.dataType.end(), c.dataType.begin(),
-                 [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; });
+  c.dataType = ado::lowerCase(text(row[at + 1]));
   c.columnType = text(row[at + 2]);
   c.characterLength = number(row[at + 3]);
   c.octetLength = number(row[at + 4]);
@@ -145,14 +145,6 @@ class MySqlCatalog : public ado::provider::CatalogSource {
   bool bigIntAsInteger_;
 };
 
-ado::provider::FieldInfo schemaField(const char* name, ado::DataTypeEnum type, std::int64_t size) {
-  ado::provider::FieldInfo info;
-  info.name = name;
-  info.type = type;
-  info.definedSize = size;
-  return info;
-}
-
 }  // namespace
 
 std::vector<MySqlColumn> mySqlTableColumns(ConnectionPool& pool, const std::string& table) {
@@ -196,18 +188,7 @@ std::unique_ptr<ado::provider::ResultStream> mySqlColumnsSchema(ConnectionPool& 
   }
   sql += " ORDER BY TABLE_NAME, ORDINAL_POSITION";
 
-  std::vector<ado::provider::FieldInfo> fields{schemaField("TABLE_CATALOG", ado::adVarWChar, 64),
-                                               schemaField("TABLE_SCHEMA", ado::adVarWChar, 64),
-                                               schemaField("TABLE_NAME", ado::adVarWChar, 64),
-                                               schemaField("COLUMN_NAME", ado::adVarWChar, 64),
-                                               schemaField("ORDINAL_POSITION", ado::adUnsignedInt, 4),
-                                               schemaField("COLUMN_HASDEFAULT", ado::adBoolean, 2),
-                                               schemaField("COLUMN_DEFAULT", ado::adLongVarWChar, 65535),
-                                               schemaField("IS_NULLABLE", ado::adBoolean, 2),
-                                               schemaField("DATA_TYPE", ado::adUnsignedSmallInt, 2),
-                                               schemaField("CHARACTER_MAXIMUM_LENGTH", ado::adUnsignedInt, 4),
-                                               schemaField("NUMERIC_PRECISION", ado::adUnsignedSmallInt, 2),
-                                               schemaField("NUMERIC_SCALE", ado::adSmallInt, 2)};
+  std::vector<ado::provider::FieldInfo> fields = columnsRowsetFields(64, 65535);
   auto map = [=](const std::vector<Variant>& in, std::vector<Variant>& out) {
     const std::size_t at = columnFieldCount;
     const MySqlColumn c = columnFrom(in, 0);

@@ -2,15 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/ado/AsciiCase.h"
 #include "platform/ado/Enclosed.h"
 
 namespace odbc {
-
-namespace {
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-}  // namespace
 
 std::string mySqlQuoted(std::string_view name) {
   return ado::enclosed(name, '`', '`');
@@ -29,10 +24,10 @@ std::string mySqlUnquoted(std::string_view source) {
 }
 
 bool catalogueNameBefore(const std::string& a, const std::string& b) {
-  const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                                 [](char x, char y) { return lower(x) < lower(y); });
-  const bool greater = std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
-                                                    [](char x, char y) { return lower(x) < lower(y); });
+  const bool less = std::lexicographical_compare(
+      a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return ado::lowerAscii(x) < ado::lowerAscii(y); });
+  const bool greater = std::lexicographical_compare(
+      b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) { return ado::lowerAscii(x) < ado::lowerAscii(y); });
   return less || (!greater && a < b);
 }
 

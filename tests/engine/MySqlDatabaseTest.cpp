@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "engine/mysql_to_mssql/MySqlDatabase.h"
+#include "platform/ado/Enclosed.h"
 #include "platform/ado/Provider.h"
 #include "platform/odbc/Backends.h"
 #include "tests/support/MariaDb.h"
@@ -116,22 +117,17 @@ std::string unique(std::string_view stem) {
   static int counter = 0;
   return std::string(stem) + "_" + std::to_string(QCoreApplication::applicationPid()) + "_" + std::to_string(counter++);
 }
-std::string backQuoted(std::string_view name) {
-  std::string out = "`";
-  for (const char c : name) out += c == '`' ? std::string("``") : std::string(1, c);
-  return out + "`";
-}
 
 TEST_F(MySqlDatabaseTest, GetDatabasesListsEveryNameAsTheServerWritesIt) {
   const ScratchDatabase blanks("with blanks");
   const ScratchDatabase letters("Größe_名前");
   const std::string backQuote = unique("back`quote");
-  runSql("CREATE DATABASE " + backQuoted(backQuote));
+  runSql("CREATE DATABASE " + ado::enclosed(backQuote, '`', '`'));
   TestHost host;
   engine::MySqlDatabase db(host);
   connectAsFullUser(db);
   const std::optional<engine::NameList> names = db.GetDatabases();
-  runSql("DROP DATABASE " + backQuoted(backQuote));
+  runSql("DROP DATABASE " + ado::enclosed(backQuote, '`', '`'));
   ASSERT_TRUE(names.has_value());
   for (const std::string& name : {blanks.name(), letters.name(), backQuote, std::string("information_schema")})
     EXPECT_NE(std::find(names->begin(), names->end(), name), names->end()) << name;
@@ -154,7 +150,7 @@ TEST_F(MySqlDatabaseTest, CreateDatabaseCreatesANameHoldingABackQuote) {
   const std::string name = unique("new `db` Ä");
   EXPECT_TRUE(db.CreateDatabase(name));
   const std::string listed = runSql("SHOW DATABASES LIKE '" + name + "'");
-  runSql("DROP DATABASE " + backQuoted(name));
+  runSql("DROP DATABASE " + ado::enclosed(name, '`', '`'));
   EXPECT_EQ(listed, name + "\n");
   EXPECT_TRUE(host.messages.empty());
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/ado/AsciiCase.h"
 #include "platform/ado/Catalog.h"
 #include "platform/ado/Connection.h"
 #include "platform/odbc/Backends.h"
@@ -13,11 +14,6 @@
 namespace {
 
 using testing::ElementsAre;
-
-std::string lowered(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 class SpHelpStandInTest : public testing::Test {
  protected:
@@ -62,11 +58,12 @@ TEST_F(SpHelpStandInTest, SpHelpInEachFormGivesTheResultSetsOfATable) {
     EXPECT_EQ(help.Fields()[2].Value(), ado::Variant::fromText("user table")) << c.statement;
     ASSERT_TRUE(help.NextRecordset());
     std::vector<std::string> columns;
-    for (; !help.IsEOF(); help.MoveNext()) columns.push_back(lowered(help.Fields()["Column_name"].Value().toText()));
+    for (; !help.IsEOF(); help.MoveNext())
+      columns.push_back(ado::lowerCase(help.Fields()["Column_name"].Value().toText()));
     EXPECT_EQ(columns, c.columns) << c.statement;
     ASSERT_TRUE(help.NextRecordset());
     EXPECT_EQ(help.Fields()[0].Name(), "Identity");
-    EXPECT_EQ(lowered(help.Fields()[0].Value().toText()), lowered(c.identity)) << c.statement;
+    EXPECT_EQ(ado::lowerCase(help.Fields()[0].Value().toText()), ado::lowerCase(c.identity)) << c.statement;
     if (c.identity == "id") {
       EXPECT_EQ(help.Fields()["Seed"].Value().toInt64(), 100);
       EXPECT_EQ(help.Fields()["Increment"].Value().toInt64(), 5);

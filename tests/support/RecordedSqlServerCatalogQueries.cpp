@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/ado/AsciiCase.h"
 #include "tests/support/RecordedSqlServerValues.h"
 
 namespace testsupport::recorded {
@@ -44,7 +45,7 @@ std::string canonical(std::string_view text) {
     } else {
       if (blank && !result.empty() && isWordCharacter(result.back()) && isWordCharacter(c)) result += ' ';
       blank = false;
-      result += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      result += ado::lowerAscii(c);
       ++i;
     }
   }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/ado/AsciiCase.h"
 #include "tests/support/RecordedSqlServerExecutor.h"
 #include "tests/support/RecordedSqlServerValues.h"
 
@@ -15,14 +16,8 @@ bool isIdentityType(const odbc::MsSqlSystemColumn& column) {
   return type == "tinyint" || type == "smallint" || type == "int" || type == "bigint";
 }
 
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 [[noreturn]] void badType(const ColumnDefinition& definition, int position) {
-  const std::string type = lowered(definition.typeName);
+  const std::string type = ado::lowerCase(definition.typeName);
   const std::string number = std::to_string(position);
   if (!odbc::msSqlSystemType(type)) {
     throw serverError(

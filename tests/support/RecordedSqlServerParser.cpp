@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/ado/Enclosed.h"
 #include "tests/support/RecordedSqlServerState.h"
 #include "tests/support/RecordedSqlServerValues.h"
 
@@ -634,14 +635,8 @@ std::string Expression::storedText() const {
       return "((0x" + text + "))";
     case Kind::Function:
       return "(" + text + ")";
-    case Kind::String: {
-      std::string doubled;
-      for (const char c : text) {
-        doubled += c;
-        if (c == '\'') doubled += '\'';
-      }
-      return std::string("(") + (national ? "N'" : "'") + doubled + "')";
-    }
+    case Kind::String:
+      return std::string("(") + (national ? "N" : "") + ado::enclosed(text, '\'', '\'') + ")";
   }
   return {};
 }

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/ado/Enclosed.h"
+#include "platform/ado/Windows1252.h"
 #include "platform/odbc/Utf16.h"
 #include "tests/support/RecordedSqlServerState.h"
 #include "tests/support/RecordedSqlServerTdsTypes.h"
@@ -31,12 +33,6 @@ constexpr std::array<const char*, 16> procedureNames{"",
                                                      "sp_prepexec",
                                                      "sp_prepexecrpc",
                                                      "sp_unprepare"};
-
-// Windows-1252's characters at 0x80 to 0x9F; the other bytes are the code points of their value.
-constexpr std::array<char16_t, 32> windows1252High{0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                                   0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 class Reader {
  public:
@@ -78,18 +74,16 @@ class Reader {
 };
 
 std::string quotedLiteral(std::string_view text, bool national) {
-  std::string result = national ? "N'" : "'";
-  for (const char c : text) {
-    result += c;
-    if (c == '\'') result += '\'';
-  }
-  return result + "'";
+  return (national ? "N" : "") + ado::enclosed(text, '\'', '\'');
 }
 
 std::string windows1252Text(const std::vector<std::uint8_t>& bytes) {
   odbc::Utf16 text;
-  for (const std::uint8_t b : bytes)
-    text += static_cast<SQLWCHAR>(b >= 0x80 && b < 0xA0 ? windows1252High[b - 0x80] : b);
+  for (const std::uint8_t b : bytes) {
+    // The five bytes that Windows-1252 leaves undefined read as the code points of their value.
+    const char32_t c = b >= 0x80 && b < 0xA0 ? ado::windows1252High[b - 0x80] : 0;
+    text += static_cast<SQLWCHAR>(c != 0 ? c : b);
+  }
   return odbc::toUtf8(text);
 }
 

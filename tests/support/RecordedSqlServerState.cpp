@@ -1,18 +1,11 @@
 #include "tests/support/RecordedSqlServerState.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
+#include "platform/ado/AsciiCase.h"
+
 namespace testsupport::recorded {
-
-namespace {
-
-char lower(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-}  // namespace
 
 odbc::Diagnostic diagnostic(std::string sqlState, std::int32_t nativeError, std::string_view message) {
   return {std::move(sqlState), nativeError, "[FreeTDS][SQL Server]" + std::string(message)};
@@ -44,18 +37,17 @@ ado::Error scriptedError(const ScriptedFailure& failure) {
 }
 
 bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+  return ado::equalsIgnoringCase(a, b);
 }
 
 bool containsIgnoringCase(std::string_view text, std::string_view part) {
   return std::search(text.begin(), text.end(), part.begin(), part.end(),
-                     [](char x, char y) { return lower(x) == lower(y); }) != text.end();
+                     [](char x, char y) { return ado::lowerAscii(x) == ado::lowerAscii(y); }) != text.end();
 }
 
 bool nameLess(std::string_view a, std::string_view b) {
-  const bool lessIgnoringCase = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                                             [](char x, char y) { return lower(x) < lower(y); });
+  const bool lessIgnoringCase = std::lexicographical_compare(
+      a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return ado::lowerAscii(x) < ado::lowerAscii(y); });
   if (lessIgnoringCase) return true;
   return sameName(a, b) && a < b;
 }

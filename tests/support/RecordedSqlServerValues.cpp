@@ -12,6 +12,9 @@
 #include <optional>
 #include <random>
 
+#include "platform/ado/AsciiCase.h"
+#include "platform/ado/Utf8.h"
+#include "platform/ado/Windows1252.h"
 #include "tests/support/RecordedSqlServerState.h"
 
 namespace testsupport::recorded {
@@ -22,55 +25,15 @@ using Kind = ado::Variant::Kind;
 
 // ----- Text -----
 
+// A broken sequence gives "?" for its first byte; reading goes on at the next one.
 std::vector<char32_t> codePoints(std::string_view utf8) {
   std::vector<char32_t> result;
   for (std::size_t i = 0; i < utf8.size();) {
-    const auto byte = static_cast<unsigned char>(utf8[i]);
-    const int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + static_cast<std::size_t>(length) > utf8.size()) {
-      result.push_back(U'?');
-      ++i;
-      continue;
-    }
-    char32_t cp = length == 1 ? byte : byte & (0x7F >> length);
-    for (int k = 1; k < length; ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
-    result.push_back(cp);
-    i += static_cast<std::size_t>(length);
+    const ado::Utf8Sequence sequence = ado::utf8SequenceAt(utf8, i);
+    result.push_back(sequence.complete ? sequence.value : U'?');
+    i += sequence.complete ? sequence.length : 1;
   }
   return result;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// The characters that Windows-1252 puts at 0x80 to 0x9F (0 where it has none).
-constexpr std::array<char32_t, 32> windows1252High{0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-// The character's byte in Windows-1252, or nullopt.
-std::optional<unsigned char> windows1252Byte(char32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
-  const auto found = std::find(windows1252High.begin(), windows1252High.end(), cp);
-  if (cp == 0 || found == windows1252High.end()) return std::nullopt;
-  return static_cast<unsigned char>(0x80 + (found - windows1252High.begin()));
 }
 
 // nvarchar lengths count UTF-16 units.
@@ -88,12 +51,6 @@ std::string trimmed(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
   return std::string(text);
-}
-
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 [[noreturn]] void conversionFailed(const ado::Variant& value, std::string_view type) {
@@ -429,7 +386,7 @@ ado::Variant approximateValue(const RecordedColumn& column, const ado::Variant& 
 
 ado::Variant bitValue(const ado::Variant& value) {
   if (value.kind() == Kind::Text) {
-    const std::string text = lowered(trimmed(value.toText()));
+    const std::string text = ado::lowerCase(trimmed(value.toText()));
     if (text == "true") return ado::Variant::fromBool(true);
     if (text == "false") return ado::Variant::fromBool(false);
     const auto parts = decimalParts(text);
@@ -482,7 +439,7 @@ ado::Variant literalValue(const Expression& expression) {
       return ado::Variant::fromBytes(std::move(bytes));
     }
     case Expression::Kind::Function: {
-      const std::string name = lowered(expression.text);
+      const std::string name = ado::lowerCase(expression.text);
       if (name == "getdate()" || name == "sysdatetime()" || name == "current_timestamp") {
         const auto now = std::chrono::system_clock::now();
         const auto days = std::chrono::floor<std::chrono::days>(now);
@@ -538,22 +495,23 @@ ado::Variant columnValue(const RecordedColumn& column, const ado::Variant& value
 
 std::string characterText(std::uint16_t code, bool wide) {
   char32_t cp = code;
-  if (!wide && code >= 0x80 && code < 0xA0) cp = windows1252High[code - 0x80] ? windows1252High[code - 0x80] : U'?';
+  if (!wide && code >= 0x80 && code < 0xA0)
+    cp = ado::windows1252High[code - 0x80] ? ado::windows1252High[code - 0x80] : U'?';
   if (cp >= 0xD800 && cp <= 0xDFFF) cp = U'?';
   std::string text;
-  appendUtf8(text, cp);
+  ado::appendUtf8(text, cp);
   return text;
 }
 
 std::string throughWindows1252(std::string_view utf8) {
   std::string result;
-  for (const char32_t cp : codePoints(utf8)) appendUtf8(result, windows1252Byte(cp) ? cp : U'?');
+  for (const char32_t cp : codePoints(utf8)) ado::appendUtf8(result, ado::windows1252Byte(cp) ? cp : U'?');
   return result;
 }
 
 std::string windows1252Bytes(std::string_view utf8) {
   std::string bytes;
-  for (const char32_t cp : codePoints(utf8)) bytes += static_cast<char>(windows1252Byte(cp).value_or('?'));
+  for (const char32_t cp : codePoints(utf8)) bytes += static_cast<char>(ado::windows1252Byte(cp).value_or('?'));
   return bytes;
 }
 
@@ -569,7 +527,7 @@ std::string comparisonKey(const ado::Variant& value, std::string_view collation)
     case Kind::Text: {
       // Microsoft's "Collation and Unicode support": a _CS or _BIN2 collation tells letters of
       // another case apart; trailing blanks never count (ANSI padding).
-      std::string text = isCaseSensitive(collation) ? value.toText() : lowered(value.toText());
+      std::string text = isCaseSensitive(collation) ? value.toText() : ado::lowerCase(value.toText());
       while (!text.empty() && text.back() == ' ') text.pop_back();
       return "t" + text;
     }

@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 
+#include "platform/ado/AsciiCase.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/odbc/Backends.h"
 #include "tests/support/LoopbackListener.h"
@@ -88,12 +88,6 @@ std::string nameLiteral(const std::string& name) {
   return quoted + "]'";
 }
 
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 using Rows = std::vector<std::vector<ado::Variant>>;
 
 Rows allRows(ado::provider::Session& session, const std::string& text) {
@@ -128,7 +122,7 @@ std::optional<RecordedTable> describedObject(ado::provider::Session& session, co
   for (const auto& row : columns) {
     RecordedColumn column;
     column.system = {textOf(row[0]),
-                     lowered(textOf(row[1])),
+                     ado::lowerCase(textOf(row[1])),
                      static_cast<std::int32_t>(row[2].toInt64()),
                      static_cast<std::int32_t>(row[3].toInt64()),
                      static_cast<std::int32_t>(row[4].toInt64()),

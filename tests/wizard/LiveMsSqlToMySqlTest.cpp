@@ -14,6 +14,7 @@
 
 #include "engine/mssql_to_mysql/MsSqlDatabase.h"
 #include "engine/mysql_to_mssql/MySqlDatabase.h"
+#include "platform/ado/AsciiCase.h"
 #include "platform/odbc/Backends.h"
 #include "platform/system/TextFile.h"
 #include "tests/support/KnownDifferences.h"
@@ -132,12 +133,7 @@ class LiveMsSqlToMySql : public wizardtest::WizardTest {
 
   bool babelfish() const { return live->kind == testsupport::LiveMsSqlKind::Babelfish; }
   // A name as the MS SQL catalogue gives it (differs::lowercasedCatalogueNames).
-  std::string catalogued(std::string name) const {
-    if (babelfish()) {
-      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return name;
-  }
+  std::string catalogued(const std::string& name) const { return babelfish() ? ado::lowerCase(name) : name; }
 
   // The rows of a MariaDB table, binary columns in hexadecimal, NULL as NULL.
   Rows mySqlRows(const std::string& table, const std::string& orderBy) const {

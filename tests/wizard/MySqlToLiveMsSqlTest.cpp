@@ -13,6 +13,7 @@
 
 #include "engine/mssql_to_mysql/MsSqlDatabase.h"
 #include "engine/mysql_to_mssql/MySqlDatabase.h"
+#include "platform/ado/AsciiCase.h"
 #include "platform/ado/Catalog.h"
 #include "platform/odbc/Backends.h"
 #include "platform/system/TextFile.h"
@@ -187,9 +188,7 @@ class MySqlToLiveMsSql : public wizardtest::WizardTest {
     catalog.setActiveConnection(connection);
     const auto name = [&](const std::string& given) {
       if (live->kind != testsupport::LiveMsSqlKind::Babelfish) return given;
-      std::string lowered = given;  // differs::lowercasedCatalogueNames
-      for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      return lowered;
+      return ado::lowerCase(given);  // differs::lowercasedCatalogueNames
     };
     std::vector<std::vector<std::string>> customerIndexes;
     for (const ado::Index& index : catalog.Tables().Item("customers").Indexes()) {
