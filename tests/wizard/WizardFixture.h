@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/DatabaseObject.h"
@@ -127,7 +128,8 @@ inline QByteArray contentsOf(const QString& path) {
 template <class Control = QWidget>
 Control* control(const QWidget& window, const QString& name) {
   auto* found = dynamic_cast<Control*>(window.findChild<QWidget*>(name));
-  if (found == nullptr) ADD_FAILURE() << "no control of that kind named " << name.toStdString();
+  // Thrown, so that the test stops with the name instead of crashing on the null pointer.
+  if (found == nullptr) throw std::logic_error("no control of that kind named " + name.toStdString());
   return found;
 }
 // An element of a control array, as in control<QGroupBox>(*wizard, "fraStep", 2) for "fraStep(2)".
