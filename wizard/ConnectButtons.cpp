@@ -121,7 +121,7 @@ void listDatabases(frmWizard& wizard, const ConnectionPage& page, engine::IDatab
 }
 
 // Creates the database named in the new-name box, without the blanks around the name.
-void createDatabase(frmWizard& wizard, const DestinationPage& page, engine::IDatabase& db) {
+void createDatabase(frmWizard& wizard, const DestinationPage& page, engine::IDatabase& db, QWidget* nextButton) {
   const QString name = page.newName->text().trimmed();
   if (name.isEmpty()) {
     dialogs::ShowMessage(QStringLiteral("Please Enter the New Database Name"), 0);
@@ -145,7 +145,7 @@ void createDatabase(frmWizard& wizard, const DestinationPage& page, engine::IDat
   page.connect->setEnabled(false);
   page.disconnect->setEnabled(true);
   // Nothing more to fill in on this page: the user goes on with Next.
-  keepFocus(focus, wizard.cmdNav[NavNext]);
+  keepFocus(focus, nextButton);
 }
 
 }  // namespace
@@ -198,7 +198,7 @@ void frmWizard::connectPage(std::int16_t Frame) {
     db.setPortNo(toPortNo(page.port->text()));
     if (page.winAuth != nullptr) db.setWinNTAuthentication(winAuth);
     if (onDestination && !destination.existing->isChecked())
-      createDatabase(*this, destination, db);
+      createDatabase(*this, destination, db, cmdNav[NavNext]);
     else
       listDatabases(*this, page, db, rules, onDestination ? &destination : nullptr);
   } catch (const ado::Error& failure) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <vector>
 
@@ -130,6 +131,81 @@ void frmWizard::orderTabs() {
       // The navigation bar
       cmdNav[NavCancel], cmdNav[NavBack], cmdNav[NavNext], cmdNav[NavFinish]};
   for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+}
+
+void frmWizard::nameControls() {
+  const auto nameArray = [](const auto& controls, const char* array, std::size_t first) {
+    for (std::size_t i = first; i < controls.size(); ++i)
+      controls[i]->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(i));
+  };
+  nameArray(lblleft, "lblleft", 0);
+  nameArray(shpCircle, "shpCircle", 0);
+  nameArray(fraStep, "fraStep", 0);
+  nameArray(cmdNav, "cmdNav", NavCancel);
+  const std::initializer_list<std::pair<QWidget*, const char*>> named = {
+      {lblTitle, "lblTitle"},
+      {Image2, "Image2"},
+      {picNav, "picNav"},
+      {imgHelp, "imgHelp"},
+      {optMsSqlToMySql, "optMsSqlToMySql"},
+      {optMySqlToMsSql, "optMySqlToMsSql"},
+      {txtSrcHost, "txtSrcHost"},
+      {txtSrcUsername, "txtSrcUsername"},
+      {txtSrcPassword, "txtSrcPassword"},
+      {txtSrcPortnumber, "txtSrcPortnumber"},
+      {chkWinAuth, "chkWinAuth"},
+      {cmbSrcExistingDatabase, "cmbSrcExistingDatabase"},
+      {cmdSrcConnect, "cmdSrcConnect"},
+      {cmdSrcDisconnect, "cmdSrcDisconnect"},
+      {txtDestHost, "txtDestHost"},
+      {txtDestUserName, "txtDestUserName"},
+      {txtDestPassword, "txtDestPassword"},
+      {txtDestPortNumber, "txtDestPortNumber"},
+      {optExistingDb, "optExistingDb"},
+      {cmbDestExistingDatabase, "cmbDestExistingDatabase"},
+      {optNewDb, "optNewDb"},
+      {txtDestNewDbName, "txtDestNewDbName"},
+      {opnMerge, "opnMerge"},
+      {opnOverwite, "opnOverwite"},
+      {cmdDestConnect, "cmdDestConnect"},
+      {cmdDestDisconnect, "cmdDestDisconnect"},
+      {txtDir2MysqlHost, "txtDir2MysqlHost"},
+      {txtDir2MysqlUsername, "txtDir2MysqlUsername"},
+      {txtDir2MysqlPassword, "txtDir2MysqlPassword"},
+      {txtDir2MysqlPortNo, "txtDir2MysqlPortNo"},
+      {cmbDir2MysqlDatabases, "cmbDir2MysqlDatabases"},
+      {cmdDir2MysqlConnect, "cmdDir2MysqlConnect"},
+      {cmdDir2MysqlDisconnect, "cmdDir2MysqlDisconnect"},
+      {txtDir2MsSqlHost, "txtDir2MsSqlHost"},
+      {txtDir2MsSqlUsername, "txtDir2MsSqlUsername"},
+      {txtDir2MsSqlPassword, "txtDir2MsSqlPassword"},
+      {txtDir2MsSqlPortNo, "txtDir2MsSqlPortNo"},
+      {chkDir2MsSqlAuth, "chkDir2MsSqlAuth"},
+      {opnDir2MsSqlExistingDb, "opnDir2MsSqlExistingDb"},
+      {cmbDir2MsSqlExistingDatabase, "cmbDir2MsSqlExistingDatabase"},
+      {opnDir2MsSqlNewDb, "opnDir2MsSqlNewDb"},
+      {txtDir2MsSqlNewDatabase, "txtDir2MsSqlNewDatabase"},
+      {opnDir2MsSqlMerge, "opnDir2MsSqlMerge"},
+      {opnDir2MsSqlOverwite, "opnDir2MsSqlOverwite"},
+      {cmdDir2MsSqlConnect, "cmdDir2MsSqlConnect"},
+      {cmdDir2MsSqlDisconnect, "cmdDir2MsSqlDisconnect"},
+      {lstSrcTables, "lstSrcTables"},
+      {lstDestTables, "lstDestTables"},
+      {cmdSLR, "cmdSLR"},
+      {cmdMLR, "cmdMLR"},
+      {cmdSRL, "cmdSRL"},
+      {cmdMRL, "cmdMRL"},
+      {chkConvertDefOnly, "chkConvertDefOnly"},
+      {chkReplaceSpaceWithUnderscore, "chkReplaceSpaceWithUnderscore"},
+      {chkConvertRelationShips, "chkConvertRelationShips"},
+      {lstSelectedTables, "lstSelectedTables"},
+      {lstConvertedTables, "lstConvertedTables"},
+      {lblStatus, "lblStatus"},
+      {pbTablesProgress, "pbTablesProgress"},
+      {pbRecordsProgress, "pbRecordsProgress"},
+      {cmdTransferTables, "cmdTransferTables"},
+      {cmdSchedule, "cmdSchedule"}};
+  for (const auto& [control, name] : named) control->setObjectName(QLatin1String(name));
 }
 
 }  // namespace wizard

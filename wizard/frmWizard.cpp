@@ -55,6 +55,7 @@ frmWizard::frmWizard(WizardServices services) : services_(std::move(services)) {
   wireTransferPage();
   wireScheduleButton();
   orderTabs();
+  nameControls();
   // The form sees the keys of its controls first.
   qApp->installEventFilter(this);
 }

@@ -139,17 +139,8 @@ class frmWizard final : public QWidget {
   void dbMsSqlRef_TableConversionStarted(const std::string& strTableName);
   void dbMsSqlRef_TableRelationsConversionStarted(const std::string& strTableName);
 
-  // --- Controls: the shell ---
-  QLabel* lblTitle = nullptr;
-  QLabel* Image2 = nullptr;  // the logo
-  std::array<QLabel*, 5> lblleft{};
-  std::array<StepMarker*, 5> shpCircle{};
-  std::array<QGroupBox*, 7> fraStep{};
-  QWidget* picNav = nullptr;
-  QLabel* imgHelp = nullptr;
-  std::array<QPixmap, 3> imglstImages{};  // pictures 1 (normal) and 2 (pointer over it); no 0
-  // 1 Cancel, 2 Back, 3 Next, 4 Finish; there is no element 0.
-  std::array<ui::KivButtons_H*, 5> cmdNav{};
+  // The pictures of the help image: 1 normal, 2 with the pointer over it; no 0.
+  std::array<QPixmap, 3> imglstImages{};
 
   // The pages of a direction: `sourcePage(DirectionMsSqlToMySql)` is page 1, its destination page 2.
   ConnectionPage sourcePage(Direction direction) const;
@@ -158,6 +149,24 @@ class frmWizard final : public QWidget {
   Direction currentDirection() const noexcept {
     return sourceIsMsSql() ? DirectionMsSqlToMySql : DirectionMySqlToMsSql;
   }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The controls. From outside the form they are reached through the page views above or by object
+  // name: a control is named as its member, an element of an array as in "cmdNav(3)".
+  // --- Controls: the shell ---
+  QLabel* lblTitle = nullptr;
+  QLabel* Image2 = nullptr;  // the logo
+  std::array<QLabel*, 5> lblleft{};
+  std::array<StepMarker*, 5> shpCircle{};
+  std::array<QGroupBox*, 7> fraStep{};
+  QWidget* picNav = nullptr;
+  QLabel* imgHelp = nullptr;
+  // 1 Cancel, 2 Back, 3 Next, 4 Finish; there is no element 0.
+  std::array<ui::KivButtons_H*, 5> cmdNav{};
 
   // --- Page 0: direction ---
   QRadioButton* optMsSqlToMySql = nullptr;
@@ -231,11 +240,6 @@ class frmWizard final : public QWidget {
   ui::KivButtons_H* cmdTransferTables = nullptr;
   ui::KivButtons_H* cmdSchedule = nullptr;
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   // Layout (WizardLayout.cpp, PageLayout.cpp).
   void buildShell();
   void buildDirectionPage();
@@ -246,6 +250,8 @@ class frmWizard final : public QWidget {
   // The Tab key follows the screen: each page top to bottom, a page's buttons after the boxes
   // beside them, then the navigation bar from left to right.
   void orderTabs();
+  // Gives every control its member name as object name.
+  void nameControls();
 
   // Handler plumbing: every handler runs through runHandler, so that neither the end of the
   // program nor a failure crosses Qt's event dispatch.

@@ -25,7 +25,7 @@ TEST_F(ScheduleDialogs, DialogAndTaskSettings) {
   wizard = std::make_unique<frmWizard>(s);
   wizard->Form_Load();
   reach(wizard::DirectionMsSqlToMySql, 6, {"orders", "customers"});
-  wizard->cmdSchedule->click();
+  control<ui::KivButtons_H>(*wizard, "cmdSchedule")->click();
   auto* dialog = wizard->findChild<frmSchedule*>();
   ASSERT_NE(dialog, nullptr);
   dialog->txtTaskName->setText("nightly");

@@ -30,12 +30,12 @@ TEST_F(TransferWindows, WaitTransferAndSummary) {
   wizard->show();
   reach(wizard::DirectionMsSqlToMySql, 1);
   script.duringServerCall = [this] { shoot("connect-wait"); };
-  wizard->cmdSrcConnect->click();
+  control<ui::KivButtons_H>(*wizard, "cmdSrcConnect")->click();
   script.duringServerCall = nullptr;
   next();
   connectDestination();
   next();
-  wizard->lstDestTables->addItems({"customers", "orders", "order items", "suppliers"});
+  control<QListWidget>(*wizard, "lstDestTables")->addItems({"customers", "orders", "order items", "suppliers"});
   next();
 
   script.transfer = [this](engine::DatabaseObject&, engine::IDatabase&, const engine::NameList&) {
@@ -69,7 +69,7 @@ TEST_F(TransferWindows, WaitTransferAndSummary) {
     events.ConversionEnded();
     ui::setMessagePresenter(&presenter);
   };
-  wizard->cmdTransferTables->click();
+  control<ui::KivButtons_H>(*wizard, "cmdTransferTables")->click();
   shoot("transfer-ended");
 }
 

@@ -43,7 +43,7 @@ TEST_F(WizardPages, EveryPageOfBothDirections) {
   shoot("page2-connected");
   load();
   reach(wizard::DirectionMsSqlToMySql, 1);
-  wizard->chkWinAuth->click();
+  control<QCheckBox>(*wizard, "chkWinAuth")->click();
   connectSource();
   shoot("page1-winauth-connected");
 
@@ -54,7 +54,7 @@ TEST_F(WizardPages, EveryPageOfBothDirections) {
   wizard->Form_Load();
   reach(wizard::DirectionMySqlToMsSql, 4);
   wizard->show();
-  QTest::keyClick(wizard->txtDir2MsSqlHost, Qt::Key_F1);
+  QTest::keyClick(control<QLineEdit>(*wizard, "txtDir2MsSqlHost"), Qt::Key_F1);
   QCoreApplication::processEvents();
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (window == wizard.get() || !window->isVisible()) continue;

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-// Every test binary has a QApplication, offscreen unless QT_QPA_PLATFORM says otherwise.
+// For test programs with windows: a QApplication, offscreen unless QT_QPA_PLATFORM says otherwise.
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);

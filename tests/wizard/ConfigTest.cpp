@@ -23,7 +23,7 @@ class ConfigTest : public WizardTest {
 TEST_F(ConfigTest, FinishWritesTheValuesOfAnMsSqlSourceAndEnds) {
   load();
   reach(DirectionMsSqlToMySql, 1);
-  wizard->chkWinAuth->click();
+  control<QCheckBox>(*wizard, "chkWinAuth")->click();
   back();
   reach(DirectionMsSqlToMySql, 6);
   ASSERT_EQ(pageOnView(), 6);
@@ -45,8 +45,8 @@ TEST_F(ConfigTest, FinishWritesTheValuesOfAMySqlSourceLeavingOutLineBreaks) {
   load();
   presenter.clear();
   reach(DirectionMySqlToMsSql, 4);
-  wizard->chkDir2MsSqlAuth->click();
-  wizard->chkDir2MsSqlAuth->click();
+  control<QCheckBox>(*wizard, "chkDir2MsSqlAuth")->click();
+  control<QCheckBox>(*wizard, "chkDir2MsSqlAuth")->click();
   back();
   back();
   reach(DirectionMySqlToMsSql, 6);

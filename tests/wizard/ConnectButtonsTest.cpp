@@ -255,10 +255,10 @@ TEST_F(ConnectButtonsTest, TheWizardTakesNoInputWhileTheServerIsAsked) {
     EXPECT_FALSE(wizard->isEnabled());
     back();
     cancel();
-    wizard->cmdSrcConnect->click();
+    control<ui::KivButtons_H>(*wizard, "cmdSrcConnect")->click();
     EXPECT_EQ(wizard->mnCurStep, 1);
   };
-  wizard->cmdSrcConnect->click();
+  control<ui::KivButtons_H>(*wizard, "cmdSrcConnect")->click();
 
   EXPECT_TRUE(checked);
   EXPECT_EQ(script.databaseListings, 1);
@@ -327,14 +327,14 @@ TEST_F(ConnectButtonsTest, ARefusedCreationLeavesThePageAsItWas) {
   script.createAnswer = false;
   load();
   reach(DirectionMsSqlToMySql, 2);
-  wizard->txtDestNewDbName->setText("taken");
-  wizard->cmdDestConnect->click();
+  control<QLineEdit>(*wizard, "txtDestNewDbName")->setText("taken");
+  control<ui::KivButtons_H>(*wizard, "cmdDestConnect")->click();
   EXPECT_EQ(script.createdNames, std::vector<std::string>{"taken"});
   EXPECT_TRUE(presenter.requests().empty());
-  EXPECT_TRUE(enabled(wizard->cmdDestConnect));
-  EXPECT_FALSE(enabled(wizard->cmdDestDisconnect));
-  EXPECT_TRUE(enabled(wizard->txtDestNewDbName));
-  EXPECT_TRUE(enabled(wizard->optExistingDb));
+  EXPECT_TRUE(enabled(control<ui::KivButtons_H>(*wizard, "cmdDestConnect")));
+  EXPECT_FALSE(enabled(control<ui::KivButtons_H>(*wizard, "cmdDestDisconnect")));
+  EXPECT_TRUE(enabled(control<QLineEdit>(*wizard, "txtDestNewDbName")));
+  EXPECT_TRUE(enabled(control<QRadioButton>(*wizard, "optExistingDb")));
   EXPECT_FALSE(waitWindow().isVisible());
   EXPECT_TRUE(wizard->isEnabled());
 }

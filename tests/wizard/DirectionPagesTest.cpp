@@ -42,9 +42,10 @@ class DirectionPagesTest : public WizardTest {
 TEST_F(DirectionPagesTest, ThePagesStartInTheirDesignState) {
   wizard = std::make_unique<frmWizard>(services());
   frmWizard& w = *wizard;
-  EXPECT_EQ(w.optMsSqlToMySql->text(), "MS SQL to MySQL");
-  EXPECT_EQ(w.optMySqlToMsSql->text(), "MySQL to  MS SQL");
-  EXPECT_FALSE(w.optMsSqlToMySql->isChecked() || w.optMySqlToMsSql->isChecked());
+  EXPECT_EQ(control<QRadioButton>(w, "optMsSqlToMySql")->text(), "MS SQL to MySQL");
+  EXPECT_EQ(control<QRadioButton>(w, "optMySqlToMsSql")->text(), "MySQL to  MS SQL");
+  EXPECT_FALSE(control<QRadioButton>(w, "optMsSqlToMySql")->isChecked() ||
+               control<QRadioButton>(w, "optMySqlToMsSql")->isChecked());
   const std::vector<std::pair<int, std::vector<int>>> lengths = {
       {1, {50, 40, 40, 8}}, {2, {40, 40, 40, 8}}, {3, {40, 40, 40, 8}}, {4, {40, 40, 40, 8}}};
   for (const auto& [number, maxLengths] : lengths) {
@@ -80,26 +81,27 @@ TEST_F(DirectionPagesTest, ThePagesStartInTheirDesignState) {
     EXPECT_FALSE(enabled(p.merge));
     EXPECT_FALSE(enabled(p.overwrite));
   }
-  for (QCheckBox* box : {w.chkWinAuth, w.chkDir2MsSqlAuth}) {
+  for (QCheckBox* box : {control<QCheckBox>(w, "chkWinAuth"), control<QCheckBox>(w, "chkDir2MsSqlAuth")}) {
     EXPECT_EQ(box->text(), "Use windows NT authentication for MS SQL Server");
     EXPECT_EQ(box->toolTip(), "Check it if you are using windows authentication for MS SQL server");
     EXPECT_FALSE(box->isChecked());
   }
   const std::vector<std::pair<ui::KivButtons_H*, const char*>> captions = {
-      {w.cmdNav[1], "Cancel"},
-      {w.cmdNav[2], "<< Back"},
-      {w.cmdNav[3], "Next >>"},
-      {w.cmdNav[4], "Finish"},
-      {w.cmdSLR, ">"},
-      {w.cmdMLR, ">>"},
-      {w.cmdSRL, "<"},
-      {w.cmdMRL, "<<"},
-      {w.cmdTransferTables, "Transfer Tables Now"},
-      {w.cmdSchedule, "Schedule Conversion"},
+      {control<ui::KivButtons_H>(w, "cmdNav(1)"), "Cancel"},
+      {control<ui::KivButtons_H>(w, "cmdNav(2)"), "<< Back"},
+      {control<ui::KivButtons_H>(w, "cmdNav(3)"), "Next >>"},
+      {control<ui::KivButtons_H>(w, "cmdNav(4)"), "Finish"},
+      {control<ui::KivButtons_H>(w, "cmdSLR"), ">"},
+      {control<ui::KivButtons_H>(w, "cmdMLR"), ">>"},
+      {control<ui::KivButtons_H>(w, "cmdSRL"), "<"},
+      {control<ui::KivButtons_H>(w, "cmdMRL"), "<<"},
+      {control<ui::KivButtons_H>(w, "cmdTransferTables"), "Transfer Tables Now"},
+      {control<ui::KivButtons_H>(w, "cmdSchedule"), "Schedule Conversion"},
   };
   for (const auto& [button, caption] : captions) EXPECT_EQ(button->Caption(), caption);
-  EXPECT_EQ(w.lblStatus->text(), "- - - - -");
-  for (const QProgressBar* bar : {w.pbTablesProgress, w.pbRecordsProgress}) {
+  EXPECT_EQ(control<QLabel>(w, "lblStatus")->text(), "- - - - -");
+  for (const QProgressBar* bar :
+       {control<QProgressBar>(w, "pbTablesProgress"), control<QProgressBar>(w, "pbRecordsProgress")}) {
     EXPECT_EQ(bar->minimum(), 0);
     EXPECT_EQ(bar->maximum(), 100);
     EXPECT_EQ(bar->value(), 0);
@@ -111,9 +113,9 @@ TEST_F(DirectionPagesTest, ThePagesStartInTheirDesignState) {
                                     "Dir 2 - Connect To MS SQL Database",
                                     "Select Tables",
                                     "Finished !"};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(w.fraStep[static_cast<std::size_t>(i)]->title(), pageCaptions[i]);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(control<QGroupBox>(w, "fraStep", i)->title(), pageCaptions[i]);
   const QStringList steps = {"Select Direction", "Connect to Source", "Connect to Target", "Select Tables", "Done!"};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(w.lblleft[static_cast<std::size_t>(i)]->text(), steps[i]);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(control<QLabel>(w, "lblleft", i)->text(), steps[i]);
   EXPECT_EQ(w.width(), 615);  // 9225 by 6525 twips
   EXPECT_EQ(w.height(), 435);
   EXPECT_EQ(w.palette().color(QPalette::Window), ui::vbColor(0xAB6647));
@@ -122,7 +124,7 @@ TEST_F(DirectionPagesTest, ThePagesStartInTheirDesignState) {
 TEST_F(DirectionPagesTest, ADirectionCreatesAFreshPairWithItsPresets) {
   struct Case {
     wizard::Direction direction;
-    QRadioButton* frmWizard::*option;
+    const char* option;
     ServerKind source;
     std::uint16_t sourcePort;
     const char* sourceServer;
@@ -132,15 +134,14 @@ TEST_F(DirectionPagesTest, ADirectionCreatesAFreshPairWithItsPresets) {
     const char* destinationUser;
   };
   const std::vector<Case> cases = {
-      {DirectionMsSqlToMySql, &frmWizard::optMsSqlToMySql, ServerKind::MsSql, 1433, "localhost", "sa", 3306,
-       "localhost", "root"},
-      {DirectionMySqlToMsSql, &frmWizard::optMySqlToMsSql, ServerKind::MySql, 0, "", "", 0, "", ""},
+      {DirectionMsSqlToMySql, "optMsSqlToMySql", ServerKind::MsSql, 1433, "localhost", "sa", 3306, "localhost", "root"},
+      {DirectionMySqlToMsSql, "optMySqlToMsSql", ServerKind::MySql, 0, "", "", 0, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("direction " + std::to_string(c.direction));
     load();
     // Choosing the option must change the direction.
-    if (c.direction == DirectionMsSqlToMySql) wizard->optMySqlToMsSql->click();
+    if (c.direction == DirectionMsSqlToMySql) control<QRadioButton>(*wizard, "optMySqlToMsSql")->click();
     // The screen before: pages 1 and 2 filled and connected, Overwrite shown, tables listed.
     for (int number : {1, 2}) {
       const wizard::DestinationPage p = page(number);
@@ -148,12 +149,12 @@ TEST_F(DirectionPagesTest, ADirectionCreatesAFreshPairWithItsPresets) {
       p.databases->addItem("listed");
       p.connect->setEnabled(false);
     }
-    wizard->opnOverwite->setChecked(true);
-    wizard->opnDir2MsSqlOverwite->setChecked(true);
-    wizard->lstSrcTables->addItem("orders");
-    wizard->lstDestTables->addItem("customers");
+    control<QRadioButton>(*wizard, "opnOverwite")->setChecked(true);
+    control<QRadioButton>(*wizard, "opnDir2MsSqlOverwite")->setChecked(true);
+    control<QListWidget>(*wizard, "lstSrcTables")->addItem("orders");
+    control<QListWidget>(*wizard, "lstDestTables")->addItem("customers");
     const int created = script.objectsCreated;
-    (wizard.get()->*c.option)->click();
+    control<QRadioButton>(*wizard, c.option)->click();
 
     EXPECT_EQ(script.objectsCreated, created + 2);
     EXPECT_EQ(script.bindingsLeftAtDestruction, 0) << "the old pair still reached the wizard";
@@ -182,20 +183,20 @@ TEST_F(DirectionPagesTest, ADirectionCreatesAFreshPairWithItsPresets) {
       EXPECT_EQ(p.databases->count(), 0);
       EXPECT_TRUE(enabled(p.connect));
     }
-    EXPECT_EQ(wizard->lstSrcTables->count(), 0);
-    EXPECT_EQ(wizard->lstDestTables->count(), 0);
+    EXPECT_EQ(control<QListWidget>(*wizard, "lstSrcTables")->count(), 0);
+    EXPECT_EQ(control<QListWidget>(*wizard, "lstDestTables")->count(), 0);
   }
 }
 
 TEST_F(DirectionPagesTest, ANewMsSqlObjectHasNoWindowsAuthenticationUntilItsPageConnects) {
   load();
   reach(DirectionMsSqlToMySql, 1);
-  wizard->chkWinAuth->click();
+  control<QCheckBox>(*wizard, "chkWinAuth")->click();
   ASSERT_TRUE(src().WinNTAuthentication());
   back();
-  wizard->optMySqlToMsSql->click();
-  wizard->optMsSqlToMySql->click();
-  EXPECT_TRUE(wizard->chkWinAuth->isChecked());
+  control<QRadioButton>(*wizard, "optMySqlToMsSql")->click();
+  control<QRadioButton>(*wizard, "optMsSqlToMySql")->click();
+  EXPECT_TRUE(control<QCheckBox>(*wizard, "chkWinAuth")->isChecked());
   EXPECT_FALSE(src().WinNTAuthentication());
   EXPECT_TRUE(presenter.requests().empty()) << presenter.prompts().join(" | ").toStdString();
 }
@@ -204,18 +205,20 @@ TEST_F(DirectionPagesTest, ADirectionLeavesBothOfItsPagesUnconnectedWithTheirTex
   load();
   reach(DirectionMySqlToMsSql, 4);
   connectDestination();
-  wizard->opnDir2MsSqlOverwite->click();
-  const QStringList texts = {wizard->txtDir2MysqlHost->text(), wizard->txtDir2MysqlUsername->text(),
-                             wizard->txtDir2MsSqlHost->text(), wizard->txtDir2MsSqlUsername->text()};
+  control<QRadioButton>(*wizard, "opnDir2MsSqlOverwite")->click();
+  const QStringList texts = {control<QLineEdit>(*wizard, "txtDir2MysqlHost")->text(),
+                             control<QLineEdit>(*wizard, "txtDir2MysqlUsername")->text(),
+                             control<QLineEdit>(*wizard, "txtDir2MsSqlHost")->text(),
+                             control<QLineEdit>(*wizard, "txtDir2MsSqlUsername")->text()};
   back();
   back();
   // Direction 1 does not touch the pages of direction 2.
-  wizard->optMsSqlToMySql->click();
-  EXPECT_FALSE(enabled(wizard->cmdDir2MysqlConnect));
-  EXPECT_FALSE(enabled(wizard->cmdDir2MsSqlConnect));
-  EXPECT_TRUE(wizard->opnDir2MsSqlOverwite->isChecked());
+  control<QRadioButton>(*wizard, "optMsSqlToMySql")->click();
+  EXPECT_FALSE(enabled(control<ui::KivButtons_H>(*wizard, "cmdDir2MysqlConnect")));
+  EXPECT_FALSE(enabled(control<ui::KivButtons_H>(*wizard, "cmdDir2MsSqlConnect")));
+  EXPECT_TRUE(control<QRadioButton>(*wizard, "opnDir2MsSqlOverwite")->isChecked());
   // Direction 2 again: its pages lose their connections, not their texts.
-  wizard->optMySqlToMsSql->click();
+  control<QRadioButton>(*wizard, "optMySqlToMsSql")->click();
   expectUnconnectedSource(page(3));
   const wizard::DestinationPage p = page(4);
   EXPECT_TRUE(enabled(p.connect));
@@ -230,8 +233,10 @@ TEST_F(DirectionPagesTest, ADirectionLeavesBothOfItsPagesUnconnectedWithTheirTex
   EXPECT_TRUE(enabled(p.merge));
   EXPECT_TRUE(enabled(p.overwrite));
   EXPECT_EQ(src().ConvertMode(), engine::ConvertModeMerge);
-  EXPECT_EQ(QStringList({wizard->txtDir2MysqlHost->text(), wizard->txtDir2MysqlUsername->text(),
-                         wizard->txtDir2MsSqlHost->text(), wizard->txtDir2MsSqlUsername->text()}),
+  EXPECT_EQ(QStringList({control<QLineEdit>(*wizard, "txtDir2MysqlHost")->text(),
+                         control<QLineEdit>(*wizard, "txtDir2MysqlUsername")->text(),
+                         control<QLineEdit>(*wizard, "txtDir2MsSqlHost")->text(),
+                         control<QLineEdit>(*wizard, "txtDir2MsSqlUsername")->text()}),
             texts);
   // And the guards see it: Next asks to connect first.
   next();
@@ -242,13 +247,13 @@ TEST_F(DirectionPagesTest, ADirectionLeavesBothOfItsPagesUnconnectedWithTheirTex
 
 TEST_F(DirectionPagesTest, ANewDatabasePageOfADirectionStaysInNewModeButUncreated) {
   load();
-  EXPECT_EQ(wizard->cmdDestConnect->Caption(), "Create New");
+  EXPECT_EQ(control<ui::KivButtons_H>(*wizard, "cmdDestConnect")->Caption(), "Create New");
   reach(DirectionMsSqlToMySql, 2);
   createDestination();
   back();
   back();
-  wizard->optMySqlToMsSql->click();
-  wizard->optMsSqlToMySql->click();
+  control<QRadioButton>(*wizard, "optMySqlToMsSql")->click();
+  control<QRadioButton>(*wizard, "optMsSqlToMySql")->click();
   const wizard::DestinationPage p = page(2);
   EXPECT_TRUE(p.created->isChecked());
   EXPECT_TRUE(enabled(p.newName));
@@ -263,17 +268,17 @@ TEST_F(DirectionPagesTest, WindowsAuthenticationLocksTheLoginBoxesAndKeepsTheirT
   struct Case {
     wizard::Direction direction;
     int page;
-    QCheckBox* frmWizard::*box;
+    const char* box;
   };
-  for (const Case& c : {Case{DirectionMsSqlToMySql, 1, &frmWizard::chkWinAuth},
-                        Case{DirectionMySqlToMsSql, 4, &frmWizard::chkDir2MsSqlAuth}}) {
+  for (const Case& c :
+       {Case{DirectionMsSqlToMySql, 1, "chkWinAuth"}, Case{DirectionMySqlToMsSql, 4, "chkDir2MsSqlAuth"}}) {
     SCOPED_TRACE("page " + std::to_string(c.page));
     load();
     reach(c.direction, c.page);
     const wizard::DestinationPage p = page(c.page);
     p.user->setText("me");
     p.password->setText("secret");
-    QCheckBox* box = wizard.get()->*c.box;
+    QCheckBox* box = control<QCheckBox>(*wizard, c.box);
     ScriptedDatabase& msSql = c.page == 1 ? src() : dest();
     box->click();
     EXPECT_TRUE(msSql.WinNTAuthentication());

@@ -49,10 +49,11 @@ TEST_F(KeyboardTest, TheWindowOpensWithTheFocusOnTheChosenDirection) {
     QFile::remove(configPath());
     if (c.config) writeConfig(*c.config);
     showLoaded();
-    EXPECT_EQ(focused(), c.direction1 ? wizard->optMsSqlToMySql : wizard->optMySqlToMsSql);
+    EXPECT_EQ(focused(), c.direction1 ? control<QRadioButton>(*wizard, "optMsSqlToMySql")
+                                      : control<QRadioButton>(*wizard, "optMySqlToMsSql"));
     // Space there keeps the direction and asks nothing.
     QTest::keyClick(focused(), Qt::Key_Space);
-    EXPECT_EQ(wizard->optMsSqlToMySql->isChecked(), c.direction1);
+    EXPECT_EQ(control<QRadioButton>(*wizard, "optMsSqlToMySql")->isChecked(), c.direction1);
     EXPECT_TRUE(presenter.requests().empty()) << presenter.prompts().join(" | ").toStdString();
     wizard.reset();
   }
@@ -86,7 +87,8 @@ TEST_F(KeyboardTest, ConnectLeavesTheFocusWithTheUserNeverOnCancel) {
     QTest::keyClick(page.connect, Qt::Key_Space);
     ASSERT_FALSE(enabled(page.connect)) << presenter.prompts().join(" | ").toStdString();
 
-    EXPECT_EQ(focused(), c.focus == Expected::List ? static_cast<QWidget*>(page.databases) : wizard->cmdNav[3]);
+    EXPECT_EQ(focused(), c.focus == Expected::List ? static_cast<QWidget*>(page.databases)
+                                                   : control<ui::KivButtons_H>(*wizard, "cmdNav(3)"));
     wizard.reset();
   }
 }
@@ -95,11 +97,12 @@ TEST_F(KeyboardTest, AFailedConnectLeavesTheFocusWhereItWas) {
   script.databases = std::nullopt;  // the object has reported why
   showLoaded();
   reach(DirectionMsSqlToMySql, 2);
-  wizard->optExistingDb->click();
-  for (QWidget* was : {static_cast<QWidget*>(wizard->cmdDestConnect), static_cast<QWidget*>(wizard->txtDestPassword)}) {
+  control<QRadioButton>(*wizard, "optExistingDb")->click();
+  for (QWidget* was : {static_cast<QWidget*>(control<ui::KivButtons_H>(*wizard, "cmdDestConnect")),
+                       static_cast<QWidget*>(control<QLineEdit>(*wizard, "txtDestPassword"))}) {
     was->setFocus();
-    wizard->cmdDestConnect->click();
-    EXPECT_TRUE(enabled(wizard->cmdDestConnect));
+    control<ui::KivButtons_H>(*wizard, "cmdDestConnect")->click();
+    EXPECT_TRUE(enabled(control<ui::KivButtons_H>(*wizard, "cmdDestConnect")));
     EXPECT_EQ(focused(), was);
   }
 }
@@ -140,23 +143,23 @@ TEST_F(KeyboardTest, ATransferKeepsTheFocusOffCancel) {
     src().events().TableConversionSuccessed("orders");
     src().events().ConversionEnded();
   };
-  wizard->cmdTransferTables->setFocus();
-  QTest::keyClick(wizard->cmdTransferTables, Qt::Key_Return);
-  EXPECT_EQ(during, wizard->lstSelectedTables);
-  EXPECT_EQ(focused(), wizard->lstSelectedTables);
+  control<ui::KivButtons_H>(*wizard, "cmdTransferTables")->setFocus();
+  QTest::keyClick(control<ui::KivButtons_H>(*wizard, "cmdTransferTables"), Qt::Key_Return);
+  EXPECT_EQ(during, control<QListWidget>(*wizard, "lstSelectedTables"));
+  EXPECT_EQ(focused(), control<QListWidget>(*wizard, "lstSelectedTables"));
   EXPECT_EQ(presenter.prompts().size(), 1) << "the summary only";
 }
 
 TEST_F(KeyboardTest, EnterPressesTheFocusedButton) {
   showLoaded();
-  wizard->cmdNav[3]->setFocus();
-  QTest::keyClick(wizard->cmdNav[3], Qt::Key_Return);
+  control<ui::KivButtons_H>(*wizard, "cmdNav(3)")->setFocus();
+  QTest::keyClick(control<ui::KivButtons_H>(*wizard, "cmdNav(3)"), Qt::Key_Return);
   EXPECT_EQ(pageOnView(), 1);
-  EXPECT_EQ(focused(), wizard->cmdNav[3]);
+  EXPECT_EQ(focused(), control<ui::KivButtons_H>(*wizard, "cmdNav(3)"));
 
   presenter.script({ui::MessageAnswer::No});
-  wizard->cmdNav[1]->setFocus();
-  QTest::keyClick(wizard->cmdNav[1], Qt::Key_Enter);
+  control<ui::KivButtons_H>(*wizard, "cmdNav(1)")->setFocus();
+  QTest::keyClick(control<ui::KivButtons_H>(*wizard, "cmdNav(1)"), Qt::Key_Enter);
   EXPECT_EQ(presenter.prompts(), QStringList{"Are you sure you want to exit?"});
   EXPECT_EQ(pageOnView(), 1);
 }
@@ -164,8 +167,8 @@ TEST_F(KeyboardTest, EnterPressesTheFocusedButton) {
 TEST_F(KeyboardTest, EnterPressesTheFocusedButtonOfTheSchedulingDialog) {
   showLoaded();
   reach(DirectionMsSqlToMySql, 6);
-  wizard->cmdSchedule->setFocus();
-  QTest::keyClick(wizard->cmdSchedule, Qt::Key_Return);
+  control<ui::KivButtons_H>(*wizard, "cmdSchedule")->setFocus();
+  QTest::keyClick(control<ui::KivButtons_H>(*wizard, "cmdSchedule"), Qt::Key_Return);
   auto* dialog = wizard->findChild<wizard::frmSchedule*>();
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
@@ -182,10 +185,11 @@ TEST_F(KeyboardTest, EnterPressesTheFocusedButtonOfTheSchedulingDialog) {
 TEST_F(KeyboardTest, OnThePageOfTheMsSqlSourceTabGoesFromPortToWindowsAuthenticationToConnect) {
   showLoaded();
   reach(DirectionMsSqlToMySql, 1);
-  EXPECT_EQ(afterTab(wizard->txtSrcPortnumber), wizard->chkWinAuth);
-  EXPECT_EQ(afterTab(wizard->chkWinAuth), wizard->cmdSrcConnect);
+  EXPECT_EQ(afterTab(control<QLineEdit>(*wizard, "txtSrcPortnumber")), control<QCheckBox>(*wizard, "chkWinAuth"));
+  EXPECT_EQ(afterTab(control<QCheckBox>(*wizard, "chkWinAuth")), control<ui::KivButtons_H>(*wizard, "cmdSrcConnect"));
   // Disconnect and the database list are disabled until connected: Connect leads to the bar.
-  EXPECT_EQ(afterTab(wizard->cmdSrcConnect), wizard->cmdNav[1]);
+  EXPECT_EQ(afterTab(control<ui::KivButtons_H>(*wizard, "cmdSrcConnect")),
+            control<ui::KivButtons_H>(*wizard, "cmdNav(1)"));
 }
 
 // Every page, every control that takes the Tab key, in the order of the Tab key: the page top to
@@ -193,30 +197,48 @@ TEST_F(KeyboardTest, OnThePageOfTheMsSqlSourceTabGoesFromPortToWindowsAuthentica
 TEST_F(KeyboardTest, TheTabOrderOfEveryPageFollowsTheScreen) {
   load();
   frmWizard& w = *wizard;
-  const std::vector<QWidget*> bar = {w.cmdNav[1], w.cmdNav[2], w.cmdNav[3], w.cmdNav[4]};
+  const std::vector<QWidget*> bar = {
+      control<ui::KivButtons_H>(w, "cmdNav(1)"), control<ui::KivButtons_H>(w, "cmdNav(2)"),
+      control<ui::KivButtons_H>(w, "cmdNav(3)"), control<ui::KivButtons_H>(w, "cmdNav(4)")};
   const std::vector<std::vector<QWidget*>> pages = {
-      {w.optMsSqlToMySql, w.optMySqlToMsSql},
-      {w.txtSrcHost, w.txtSrcUsername, w.txtSrcPassword, w.txtSrcPortnumber, w.chkWinAuth, w.cmdSrcConnect,
-       w.cmdSrcDisconnect, w.cmbSrcExistingDatabase},
-      {w.txtDestHost, w.txtDestUserName, w.txtDestPassword, w.txtDestPortNumber, w.cmdDestConnect, w.cmdDestDisconnect,
-       w.optExistingDb, w.cmbDestExistingDatabase, w.optNewDb, w.txtDestNewDbName, w.opnMerge, w.opnOverwite},
-      {w.txtDir2MysqlHost, w.txtDir2MysqlUsername, w.txtDir2MysqlPassword, w.txtDir2MysqlPortNo, w.cmdDir2MysqlConnect,
-       w.cmdDir2MysqlDisconnect, w.cmbDir2MysqlDatabases},
-      {w.txtDir2MsSqlHost, w.txtDir2MsSqlUsername, w.txtDir2MsSqlPassword, w.txtDir2MsSqlPortNo, w.chkDir2MsSqlAuth,
-       w.cmdDir2MsSqlConnect, w.cmdDir2MsSqlDisconnect, w.opnDir2MsSqlExistingDb, w.cmbDir2MsSqlExistingDatabase,
-       w.opnDir2MsSqlNewDb, w.txtDir2MsSqlNewDatabase, w.opnDir2MsSqlMerge, w.opnDir2MsSqlOverwite},
-      {w.lstSrcTables, w.cmdSLR, w.cmdMLR, w.cmdSRL, w.cmdMRL, w.lstDestTables, w.chkConvertDefOnly,
-       w.chkReplaceSpaceWithUnderscore, w.chkConvertRelationShips},
-      {w.lstSelectedTables, w.lstConvertedTables, w.cmdTransferTables, w.cmdSchedule},
+      {control<QRadioButton>(w, "optMsSqlToMySql"), control<QRadioButton>(w, "optMySqlToMsSql")},
+      {control<QLineEdit>(w, "txtSrcHost"), control<QLineEdit>(w, "txtSrcUsername"),
+       control<QLineEdit>(w, "txtSrcPassword"), control<QLineEdit>(w, "txtSrcPortnumber"),
+       control<QCheckBox>(w, "chkWinAuth"), control<ui::KivButtons_H>(w, "cmdSrcConnect"),
+       control<ui::KivButtons_H>(w, "cmdSrcDisconnect"), control<QComboBox>(w, "cmbSrcExistingDatabase")},
+      {control<QLineEdit>(w, "txtDestHost"), control<QLineEdit>(w, "txtDestUserName"),
+       control<QLineEdit>(w, "txtDestPassword"), control<QLineEdit>(w, "txtDestPortNumber"),
+       control<ui::KivButtons_H>(w, "cmdDestConnect"), control<ui::KivButtons_H>(w, "cmdDestDisconnect"),
+       control<QRadioButton>(w, "optExistingDb"), control<QComboBox>(w, "cmbDestExistingDatabase"),
+       control<QRadioButton>(w, "optNewDb"), control<QLineEdit>(w, "txtDestNewDbName"),
+       control<QRadioButton>(w, "opnMerge"), control<QRadioButton>(w, "opnOverwite")},
+      {control<QLineEdit>(w, "txtDir2MysqlHost"), control<QLineEdit>(w, "txtDir2MysqlUsername"),
+       control<QLineEdit>(w, "txtDir2MysqlPassword"), control<QLineEdit>(w, "txtDir2MysqlPortNo"),
+       control<ui::KivButtons_H>(w, "cmdDir2MysqlConnect"), control<ui::KivButtons_H>(w, "cmdDir2MysqlDisconnect"),
+       control<QComboBox>(w, "cmbDir2MysqlDatabases")},
+      {control<QLineEdit>(w, "txtDir2MsSqlHost"), control<QLineEdit>(w, "txtDir2MsSqlUsername"),
+       control<QLineEdit>(w, "txtDir2MsSqlPassword"), control<QLineEdit>(w, "txtDir2MsSqlPortNo"),
+       control<QCheckBox>(w, "chkDir2MsSqlAuth"), control<ui::KivButtons_H>(w, "cmdDir2MsSqlConnect"),
+       control<ui::KivButtons_H>(w, "cmdDir2MsSqlDisconnect"), control<QRadioButton>(w, "opnDir2MsSqlExistingDb"),
+       control<QComboBox>(w, "cmbDir2MsSqlExistingDatabase"), control<QRadioButton>(w, "opnDir2MsSqlNewDb"),
+       control<QLineEdit>(w, "txtDir2MsSqlNewDatabase"), control<QRadioButton>(w, "opnDir2MsSqlMerge"),
+       control<QRadioButton>(w, "opnDir2MsSqlOverwite")},
+      {control<QListWidget>(w, "lstSrcTables"), control<ui::KivButtons_H>(w, "cmdSLR"),
+       control<ui::KivButtons_H>(w, "cmdMLR"), control<ui::KivButtons_H>(w, "cmdSRL"),
+       control<ui::KivButtons_H>(w, "cmdMRL"), control<QListWidget>(w, "lstDestTables"),
+       control<QCheckBox>(w, "chkConvertDefOnly"), control<QCheckBox>(w, "chkReplaceSpaceWithUnderscore"),
+       control<QCheckBox>(w, "chkConvertRelationShips")},
+      {control<QListWidget>(w, "lstSelectedTables"), control<QListWidget>(w, "lstConvertedTables"),
+       control<ui::KivButtons_H>(w, "cmdTransferTables"), control<ui::KivButtons_H>(w, "cmdSchedule")},
   };
   for (std::size_t number = 0; number < pages.size(); ++number) {
     SCOPED_TRACE("page " + std::to_string(number));
-    QGroupBox* page = w.fraStep[number];
+    QGroupBox* page = control<QGroupBox>(w, "fraStep", number);
     // Once round the ring from the page's first control: its stops and the bar's.
     QWidget* first = pages[number].front();
     std::vector<QWidget*> stops = {first};
     for (QWidget* next = first->nextInFocusChain(); next != first; next = next->nextInFocusChain()) {
-      const bool onPage = page->isAncestorOf(next) || w.picNav->isAncestorOf(next);
+      const bool onPage = page->isAncestorOf(next) || control<QWidget>(w, "picNav")->isAncestorOf(next);
       if (onPage && (next->focusPolicy() & Qt::TabFocus) != 0) stops.push_back(next);
     }
     std::vector<QWidget*> expected = pages[number];

@@ -30,6 +30,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::UnorderedElementsAre;
+using wizardtest::control;
 namespace differs = testsupport::differs;
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -255,7 +256,7 @@ TEST_F(LiveMsSqlToMySql, TheWizardConvertsEveryTable) {
   s.createDatabase = wizard::createServerDatabase;
   wizard = std::make_unique<wizardtest::frmWizard>(s);
   wizard->Form_Load();
-  wizard->optMsSqlToMySql->click();
+  control<QRadioButton>(*wizard, "optMsSqlToMySql")->click();
   next();
   ASSERT_EQ(pageOnView(), 1);
   const wizard::ConnectionPage from = wizard->sourcePage(wizard::DirectionMsSqlToMySql);
@@ -263,10 +264,11 @@ TEST_F(LiveMsSqlToMySql, TheWizardConvertsEveryTable) {
   from.port->setText(QString::number(reached.port));
   from.user->setText(QString::fromStdString(reached.user));
   from.password->setText(QString::fromStdString(reached.password));
-  wizard->cmdSrcConnect->click();
-  const int sourceRow = wizard->cmbSrcExistingDatabase->findText(QString::fromStdString(database->name()));
+  control<ui::KivButtons_H>(*wizard, "cmdSrcConnect")->click();
+  const int sourceRow =
+      control<QComboBox>(*wizard, "cmbSrcExistingDatabase")->findText(QString::fromStdString(database->name()));
   ASSERT_GE(sourceRow, 0) << presenter.prompts().join(" | ").toStdString();
-  wizard->cmbSrcExistingDatabase->setCurrentIndex(sourceRow);
+  control<QComboBox>(*wizard, "cmbSrcExistingDatabase")->setCurrentIndex(sourceRow);
   next();
   ASSERT_EQ(pageOnView(), 2);
   const wizard::DestinationPage to = wizard->destinationPage(wizard::DirectionMsSqlToMySql);
@@ -275,19 +277,21 @@ TEST_F(LiveMsSqlToMySql, TheWizardConvertsEveryTable) {
   to.port->setText(QString::number(mariaDb.port));
   to.user->setText(QString::fromStdString(mariaDb.user));
   to.password->setText(QString::fromStdString(mariaDb.password));
-  wizard->optExistingDb->click();
-  wizard->opnOverwite->click();
-  wizard->cmdDestConnect->click();
-  const int destinationRow = wizard->cmbDestExistingDatabase->findText(QString::fromStdString(destination.name()));
+  control<QRadioButton>(*wizard, "optExistingDb")->click();
+  control<QRadioButton>(*wizard, "opnOverwite")->click();
+  control<ui::KivButtons_H>(*wizard, "cmdDestConnect")->click();
+  const int destinationRow =
+      control<QComboBox>(*wizard, "cmbDestExistingDatabase")->findText(QString::fromStdString(destination.name()));
   ASSERT_GE(destinationRow, 0) << presenter.prompts().join(" | ").toStdString();
-  wizard->cmbDestExistingDatabase->setCurrentIndex(destinationRow);
+  control<QComboBox>(*wizard, "cmbDestExistingDatabase")->setCurrentIndex(destinationRow);
   next();
   ASSERT_EQ(pageOnView(), 5);
-  wizard->cmdMLR->click();
-  if (!wizard->chkConvertRelationShips->isChecked()) wizard->chkConvertRelationShips->click();
+  control<ui::KivButtons_H>(*wizard, "cmdMLR")->click();
+  if (!control<QCheckBox>(*wizard, "chkConvertRelationShips")->isChecked())
+    control<QCheckBox>(*wizard, "chkConvertRelationShips")->click();
   next();
   ASSERT_EQ(pageOnView(), 6);
-  wizard->cmdTransferTables->click();
+  control<ui::KivButtons_H>(*wizard, "cmdTransferTables")->click();
 
   ASSERT_FALSE(presenter.requests().empty());
   EXPECT_TRUE(presenter.requests().back().prompt.startsWith(

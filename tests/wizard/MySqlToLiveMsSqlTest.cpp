@@ -44,6 +44,7 @@ namespace {
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::UnorderedElementsAre;
+using wizardtest::control;
 namespace differs = testsupport::differs;
 using testsupport::expectedFrom;
 using Rows = std::vector<std::vector<std::string>>;
@@ -310,7 +311,7 @@ TEST_F(MySqlToLiveMsSql, TheWizardConvertsEveryTableIntoADatabaseItCreates) {
   s.createDatabase = wizard::createServerDatabase;
   wizard = std::make_unique<wizardtest::frmWizard>(s);
   wizard->Form_Load();
-  wizard->optMySqlToMsSql->click();
+  control<QRadioButton>(*wizard, "optMySqlToMsSql")->click();
   next();
   ASSERT_EQ(pageOnView(), 3);
   const testsupport::MariaDbServer& mariaDb = testsupport::mariaDb();
@@ -319,10 +320,10 @@ TEST_F(MySqlToLiveMsSql, TheWizardConvertsEveryTableIntoADatabaseItCreates) {
   from.port->setText(QString::number(mariaDb.port));
   from.user->setText(QString::fromStdString(mariaDb.user));
   from.password->setText(QString::fromStdString(mariaDb.password));
-  wizard->cmdDir2MysqlConnect->click();
-  const int row = wizard->cmbDir2MysqlDatabases->findText(QString::fromStdString(source.name()));
+  control<ui::KivButtons_H>(*wizard, "cmdDir2MysqlConnect")->click();
+  const int row = control<QComboBox>(*wizard, "cmbDir2MysqlDatabases")->findText(QString::fromStdString(source.name()));
   ASSERT_GE(row, 0) << presenter.prompts().join(" | ").toStdString();
-  wizard->cmbDir2MysqlDatabases->setCurrentIndex(row);
+  control<QComboBox>(*wizard, "cmbDir2MysqlDatabases")->setCurrentIndex(row);
   next();
   ASSERT_EQ(pageOnView(), 4);
   const wizard::DestinationPage to = wizard->destinationPage(wizard::DirectionMySqlToMsSql);
@@ -330,17 +331,18 @@ TEST_F(MySqlToLiveMsSql, TheWizardConvertsEveryTableIntoADatabaseItCreates) {
   to.port->setText(QString::number(live->port));
   to.user->setText(QString::fromStdString(live->user));
   to.password->setText(QString::fromStdString(live->password));
-  wizard->opnDir2MsSqlNewDb->click();
-  wizard->txtDir2MsSqlNewDatabase->setText(QString::fromStdString(created));
-  wizard->cmdDir2MsSqlConnect->click();
+  control<QRadioButton>(*wizard, "opnDir2MsSqlNewDb")->click();
+  control<QLineEdit>(*wizard, "txtDir2MsSqlNewDatabase")->setText(QString::fromStdString(created));
+  control<ui::KivButtons_H>(*wizard, "cmdDir2MsSqlConnect")->click();
   ASSERT_TRUE(presenter.requests().empty()) << presenter.prompts().join(" | ").toStdString();
   next();
   ASSERT_EQ(pageOnView(), 5);
-  wizard->cmdMLR->click();
-  if (!wizard->chkConvertRelationShips->isChecked()) wizard->chkConvertRelationShips->click();
+  control<ui::KivButtons_H>(*wizard, "cmdMLR")->click();
+  if (!control<QCheckBox>(*wizard, "chkConvertRelationShips")->isChecked())
+    control<QCheckBox>(*wizard, "chkConvertRelationShips")->click();
   next();
   ASSERT_EQ(pageOnView(), 6);
-  wizard->cmdTransferTables->click();
+  control<ui::KivButtons_H>(*wizard, "cmdTransferTables")->click();
 
   ASSERT_FALSE(presenter.requests().empty());
   const QString summary = presenter.requests().back().prompt;

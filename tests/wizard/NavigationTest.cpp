@@ -52,18 +52,20 @@ class NavigationTest : public WizardTest {
   void expectView(const PageView& view) {
     SCOPED_TRACE("page " + std::to_string(view.page));
     EXPECT_EQ(pageOnView(), view.page);
-    EXPECT_EQ(wizard->lblTitle->text(), view.title);
+    EXPECT_EQ(control<QLabel>(*wizard, "lblTitle")->text(), view.title);
     EXPECT_EQ(wizard->windowTitle(), view.caption);
-    EXPECT_EQ(enabled(wizard->cmdNav[2]), view.back);
-    EXPECT_EQ(enabled(wizard->cmdNav[3]), view.next);
-    EXPECT_EQ(enabled(wizard->cmdNav[4]), view.finish);
-    EXPECT_TRUE(enabled(wizard->cmdNav[1]));
+    EXPECT_EQ(enabled(control<ui::KivButtons_H>(*wizard, "cmdNav(2)")), view.back);
+    EXPECT_EQ(enabled(control<ui::KivButtons_H>(*wizard, "cmdNav(3)")), view.next);
+    EXPECT_EQ(enabled(control<ui::KivButtons_H>(*wizard, "cmdNav(4)")), view.finish);
+    EXPECT_TRUE(enabled(control<ui::KivButtons_H>(*wizard, "cmdNav(1)")));
     const int step = wizard::StepOfPage(static_cast<std::int16_t>(view.page));
     EXPECT_EQ(wizard->currentScreen, step);
     for (int i = 0; i < 5; ++i) {
       const auto index = static_cast<std::size_t>(i);
-      EXPECT_EQ(wizard->shpCircle[index]->BackColor(), i == step ? 255u : 0xAB6647u) << "marker " << i;
-      EXPECT_EQ(textColorOf(wizard->lblleft[index]), i == step ? 0xFFFFFFu : 0x808080u) << "label " << i;
+      EXPECT_EQ(control<wizard::StepMarker>(*wizard, "shpCircle", index)->BackColor(), i == step ? 255u : 0xAB6647u)
+          << "marker " << i;
+      EXPECT_EQ(textColorOf(control<QLabel>(*wizard, "lblleft", index)), i == step ? 0xFFFFFFu : 0x808080u)
+          << "label " << i;
     }
   }
 };
@@ -71,14 +73,14 @@ class NavigationTest : public WizardTest {
 TEST_F(NavigationTest, EachPageOfBothDirectionsHasItsTitleCaptionButtonsAndHighlight) {
   struct Road {
     wizard::Direction direction;
-    QRadioButton* frmWizard::*option;
+    const char* option;
     const char* caption;
     int source;
     int destination;
   };
   const std::vector<Road> roads = {
-      {DirectionMsSqlToMySql, &frmWizard::optMsSqlToMySql, "Convert from MS SQL to MySQL", 1, 2},
-      {DirectionMySqlToMsSql, &frmWizard::optMySqlToMsSql, "Convert from MySQL to MS SQL", 3, 4},
+      {DirectionMsSqlToMySql, "optMsSqlToMySql", "Convert from MS SQL to MySQL", 1, 2},
+      {DirectionMySqlToMsSql, "optMySqlToMsSql", "Convert from MySQL to MS SQL", 3, 4},
   };
   for (const Road& road : roads) {
     SCOPED_TRACE("direction " + std::to_string(road.direction));
@@ -91,7 +93,7 @@ TEST_F(NavigationTest, EachPageOfBothDirectionsHasItsTitleCaptionButtonsAndHighl
         // Finish is enabled before any transfer has run.
         {6, "Step 5 - Finished!", road.caption, true, false, true},
     };
-    (wizard.get()->*road.option)->click();
+    control<QRadioButton>(*wizard, road.option)->click();
     expectView(forward[0]);
     next();
     expectView(forward[1]);
@@ -101,7 +103,7 @@ TEST_F(NavigationTest, EachPageOfBothDirectionsHasItsTitleCaptionButtonsAndHighl
     connectDestination();
     next();
     expectView(forward[3]);
-    wizard->lstDestTables->addItem("orders");
+    control<QListWidget>(*wizard, "lstDestTables")->addItem("orders");
     next();
     expectView(forward[4]);
     // Back from the last page disables Finish again; back on page 0 the caption is the product's.
@@ -115,11 +117,11 @@ TEST_F(NavigationTest, EachPageOfBothDirectionsHasItsTitleCaptionButtonsAndHighl
 
 TEST_F(NavigationTest, NextOnTheFirstPageFollowsTheOptionSelectedAtTheClick) {
   load();
-  wizard->optMsSqlToMySql->click();
+  control<QRadioButton>(*wizard, "optMsSqlToMySql")->click();
   next();
   EXPECT_EQ(pageOnView(), 1);
   back();
-  wizard->optMySqlToMsSql->click();
+  control<QRadioButton>(*wizard, "optMySqlToMsSql")->click();
   next();
   EXPECT_EQ(pageOnView(), 3);
 }
@@ -138,8 +140,8 @@ TEST_F(NavigationTest, CancelAnsweredNoOrClosedChangesNothing) {
     EXPECT_EQ(presenter.requests()[0].buttons, 32);
     EXPECT_EQ(presenter.requests()[0].title, "Tablora");
     EXPECT_EQ(pageOnView(), 2);
-    EXPECT_TRUE(enabled(wizard->cmdNav[2]));
-    EXPECT_TRUE(enabled(wizard->cmdNav[3]));
+    EXPECT_TRUE(enabled(control<ui::KivButtons_H>(*wizard, "cmdNav(2)")));
+    EXPECT_TRUE(enabled(control<ui::KivButtons_H>(*wizard, "cmdNav(3)")));
     EXPECT_EQ(wizard->dbSrc.get(), source);
     EXPECT_FALSE(ui::Program::instance().isEnding());
   }
@@ -169,8 +171,8 @@ TEST_F(NavigationTest, AClickDuringAPageChangeRunsAfterIt) {
   EXPECT_EQ(pagesWhenBackClicked, std::vector<int>{2});
   EXPECT_EQ(pageOnView(), 1);
   for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(wizard->shpCircle[static_cast<std::size_t>(i)]->BackColor(), i == 1 ? 255u : 0xAB6647u) << i;
-  EXPECT_EQ(wizard->lblTitle->text(), "Step 2 - Connect to the source database");
+    EXPECT_EQ(control<wizard::StepMarker>(*wizard, "shpCircle", i)->BackColor(), i == 1 ? 255u : 0xAB6647u) << i;
+  EXPECT_EQ(control<QLabel>(*wizard, "lblTitle")->text(), "Step 2 - Connect to the source database");
 }
 
 TEST_F(NavigationTest, AClickWhileTheSourceTablesAreListedRunsAfterThePageChange) {
@@ -191,7 +193,7 @@ TEST_F(NavigationTest, AClickWhileTheSourceTablesAreListedRunsAfterThePageChange
   EXPECT_EQ(pagesWhenNextClicked, std::vector<int>{1});
   EXPECT_EQ(pageOnView(), 2);
   EXPECT_EQ(presenter.prompts(), QStringList{"Please click create database button first"});
-  EXPECT_EQ(itemsOf(wizard->lstSrcTables), QStringList({"customers", "orders"}));
+  EXPECT_EQ(itemsOf(control<QListWidget>(*wizard, "lstSrcTables")), QStringList({"customers", "orders"}));
 }
 
 }  // namespace

@@ -27,15 +27,15 @@ class PageEntryTest : public WizardTest {
   };
   Snapshot snapshot() const {
     return {pageOnView(),
-            wizard->lblTitle->text(),
+            control<QLabel>(*wizard, "lblTitle")->text(),
             wizard->windowTitle(),
             wizard->dbSrc->DbName(),
             wizard->dbDest->DbName(),
-            itemsOf(wizard->lstSrcTables),
-            itemsOf(wizard->lstDestTables),
-            itemsOf(wizard->lstSelectedTables),
+            itemsOf(control<QListWidget>(*wizard, "lstSrcTables")),
+            itemsOf(control<QListWidget>(*wizard, "lstDestTables")),
+            itemsOf(control<QListWidget>(*wizard, "lstSelectedTables")),
             wizard->colTables,
-            enabled(wizard->cmdNav[4])};
+            enabled(control<ui::KivButtons_H>(*wizard, "cmdNav(4)"))};
   }
 };
 
@@ -55,36 +55,38 @@ TEST_F(PageEntryTest, EveryGuardShowsItsMessageAndLeavesTheWizardAsItWas) {
       {"source page 1 after Disconnect", DirectionMsSqlToMySql, 1,
        [this] {
          connectSource();
-         wizard->cmdSrcDisconnect->click();
+         control<ui::KivButtons_H>(*wizard, "cmdSrcDisconnect")->click();
        },
        "Please click connect to database button", 0},
       {"page 2, new database not created", DirectionMsSqlToMySql, 2, none, "Please click create database button first",
        0},
-      {"page 2, existing database not connected", DirectionMsSqlToMySql, 2, [this] { wizard->optExistingDb->click(); },
-       "Please click connect to database button", 0},
+      {"page 2, existing database not connected", DirectionMsSqlToMySql, 2,
+       [this] { control<QRadioButton>(*wizard, "optExistingDb")->click(); }, "Please click connect to database button",
+       0},
       {"page 2, created without a name", DirectionMsSqlToMySql, 2,
        [this] {
          createDestination();
-         wizard->txtDestNewDbName->clear();
+         control<QLineEdit>(*wizard, "txtDestNewDbName")->clear();
        },
        "Please enter a valid database name", 0},
       {"page 4, new database not created", DirectionMySqlToMsSql, 4, none, "Please click create database button", 64},
       {"page 4, existing database not connected", DirectionMySqlToMsSql, 4,
-       [this] { wizard->opnDir2MsSqlExistingDb->click(); }, "Please click connect to database button", 64},
+       [this] { control<QRadioButton>(*wizard, "opnDir2MsSqlExistingDb")->click(); },
+       "Please click connect to database button", 64},
       {"page 4, created without a name", DirectionMySqlToMsSql, 4,
        [this] {
          createDestination();
-         wizard->txtDir2MsSqlNewDatabase->clear();
+         control<QLineEdit>(*wizard, "txtDir2MsSqlNewDatabase")->clear();
        },
        "Please enter a valid Database Name", 64},
       {"page 5 of direction 1, nothing selected", DirectionMsSqlToMySql, 5, none,
        "Please select at least one table to convert", 64},
       {"page 5 of direction 2 after a first visit of page 6", DirectionMySqlToMsSql, 5,
        [this] {
-         wizard->lstDestTables->addItem("orders");
+         control<QListWidget>(*wizard, "lstDestTables")->addItem("orders");
          next();
          back();
-         wizard->lstDestTables->clear();
+         control<QListWidget>(*wizard, "lstDestTables")->clear();
        },
        "Please select at least one table to convert", 64},
   };
@@ -110,39 +112,36 @@ TEST_F(PageEntryTest, EmptyBoxesTakeTheBuiltInValuesWithoutConfig) {
   struct Case {
     wizard::Direction direction;
     int page;
-    std::vector<std::pair<QLineEdit * frmWizard::*, const char*>> boxes;
+    std::vector<std::pair<const char*, const char*>> boxes;  // a box by name, its text
   };
   const std::vector<Case> cases = {
       {DirectionMsSqlToMySql,
        1,
-       {{&frmWizard::txtSrcHost, "localhost"},
-        {&frmWizard::txtSrcUsername, "sa"},
-        {&frmWizard::txtSrcPortnumber, "1433"},
-        {&frmWizard::txtSrcPassword, ""}}},
+       {{"txtSrcHost", "localhost"}, {"txtSrcUsername", "sa"}, {"txtSrcPortnumber", "1433"}, {"txtSrcPassword", ""}}},
       {DirectionMsSqlToMySql,
        2,
-       {{&frmWizard::txtDestHost, "localhost"},
-        {&frmWizard::txtDestUserName, "root"},
-        {&frmWizard::txtDestPortNumber, "3306"},
-        {&frmWizard::txtDestPassword, ""}}},
+       {{"txtDestHost", "localhost"},
+        {"txtDestUserName", "root"},
+        {"txtDestPortNumber", "3306"},
+        {"txtDestPassword", ""}}},
       {DirectionMySqlToMsSql,
        3,
-       {{&frmWizard::txtDir2MysqlHost, "localhost"},
-        {&frmWizard::txtDir2MysqlUsername, "root"},
-        {&frmWizard::txtDir2MysqlPortNo, "3306"},
-        {&frmWizard::txtDir2MysqlPassword, ""}}},
+       {{"txtDir2MysqlHost", "localhost"},
+        {"txtDir2MysqlUsername", "root"},
+        {"txtDir2MysqlPortNo", "3306"},
+        {"txtDir2MysqlPassword", ""}}},
       {DirectionMySqlToMsSql,
        4,
-       {{&frmWizard::txtDir2MsSqlHost, "localhost"},
-        {&frmWizard::txtDir2MsSqlUsername, "sa"},
-        {&frmWizard::txtDir2MsSqlPortNo, "1433"},
-        {&frmWizard::txtDir2MsSqlPassword, ""}}},
+       {{"txtDir2MsSqlHost", "localhost"},
+        {"txtDir2MsSqlUsername", "sa"},
+        {"txtDir2MsSqlPortNo", "1433"},
+        {"txtDir2MsSqlPassword", ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("page " + std::to_string(c.page));
     load();
     reach(c.direction, c.page);
-    for (const auto& [box, text] : c.boxes) EXPECT_EQ((wizard.get()->*box)->text(), text);
+    for (const auto& [box, text] : c.boxes) EXPECT_EQ(control<QLineEdit>(*wizard, box)->text(), text);
   }
 }
 
@@ -153,64 +152,64 @@ TEST_F(PageEntryTest, SavedValuesFillThePagesOfTheSavedSourceKindOnly) {
   load();
   // Direction 1 does not match the saved kind: built-in values.
   reach(DirectionMsSqlToMySql, 2);
-  EXPECT_EQ(wizard->txtSrcHost->text(), "localhost");
-  EXPECT_EQ(wizard->txtSrcPassword->text(), "");
-  EXPECT_EQ(wizard->txtDestHost->text(), "localhost");
-  EXPECT_EQ(wizard->txtDestUserName->text(), "root");
+  EXPECT_EQ(control<QLineEdit>(*wizard, "txtSrcHost")->text(), "localhost");
+  EXPECT_EQ(control<QLineEdit>(*wizard, "txtSrcPassword")->text(), "");
+  EXPECT_EQ(control<QLineEdit>(*wizard, "txtDestHost")->text(), "localhost");
+  EXPECT_EQ(control<QLineEdit>(*wizard, "txtDestUserName")->text(), "root");
   // Direction 2 does: the saved values, passwords unscrambled.
   back();
   back();
   reach(DirectionMySqlToMsSql, 4);
-  EXPECT_EQ(wizard->txtDir2MysqlHost->text(), "mysql.lan");
-  EXPECT_EQ(wizard->txtDir2MysqlUsername->text(), "reader");
-  EXPECT_EQ(wizard->txtDir2MysqlPassword->text(), "Src pw 1");
-  EXPECT_EQ(wizard->txtDir2MysqlPortNo->text(), "3307");
-  EXPECT_EQ(wizard->txtDir2MsSqlHost->text(), "mssql.lan");
-  EXPECT_EQ(wizard->txtDir2MsSqlUsername->text(), "writer");
-  EXPECT_EQ(wizard->txtDir2MsSqlPassword->text(), "Dest-pw");
-  EXPECT_EQ(wizard->txtDir2MsSqlPortNo->text(), "1444");
+  EXPECT_EQ(control<QLineEdit>(*wizard, "txtDir2MysqlHost")->text(), "mysql.lan");
+  EXPECT_EQ(control<QLineEdit>(*wizard, "txtDir2MysqlUsername")->text(), "reader");
+  EXPECT_EQ(control<QLineEdit>(*wizard, "txtDir2MysqlPassword")->text(), "Src pw 1");
+  EXPECT_EQ(control<QLineEdit>(*wizard, "txtDir2MysqlPortNo")->text(), "3307");
+  EXPECT_EQ(control<QLineEdit>(*wizard, "txtDir2MsSqlHost")->text(), "mssql.lan");
+  EXPECT_EQ(control<QLineEdit>(*wizard, "txtDir2MsSqlUsername")->text(), "writer");
+  EXPECT_EQ(control<QLineEdit>(*wizard, "txtDir2MsSqlPassword")->text(), "Dest-pw");
+  EXPECT_EQ(control<QLineEdit>(*wizard, "txtDir2MsSqlPortNo")->text(), "1444");
 }
 
 TEST_F(PageEntryTest, ABoxTheUserFilledKeepsItsTextOnEveryEntry) {
   load();
   reach(DirectionMsSqlToMySql, 1);
-  wizard->txtSrcHost->setText("db.example");
-  wizard->txtSrcUsername->setText(" ");
-  wizard->txtSrcPortnumber->clear();
+  control<QLineEdit>(*wizard, "txtSrcHost")->setText("db.example");
+  control<QLineEdit>(*wizard, "txtSrcUsername")->setText(" ");
+  control<QLineEdit>(*wizard, "txtSrcPortnumber")->clear();
   back();
   next();
-  EXPECT_EQ(wizard->txtSrcHost->text(), "db.example");
-  EXPECT_EQ(wizard->txtSrcUsername->text(), " ");
-  EXPECT_EQ(wizard->txtSrcPortnumber->text(), "1433");
+  EXPECT_EQ(control<QLineEdit>(*wizard, "txtSrcHost")->text(), "db.example");
+  EXPECT_EQ(control<QLineEdit>(*wizard, "txtSrcUsername")->text(), " ");
+  EXPECT_EQ(control<QLineEdit>(*wizard, "txtSrcPortnumber")->text(), "1433");
 }
 
 TEST_F(PageEntryTest, EnteringTheDestinationPageHandsTheSourceChoiceOnAndListsItsTables) {
   load();
   reach(DirectionMsSqlToMySql, 1);
-  wizard->txtSrcHost->setText("sql01");
+  control<QLineEdit>(*wizard, "txtSrcHost")->setText("sql01");
   connectSource({"shop", "stock"});
-  wizard->cmbSrcExistingDatabase->setCurrentIndex(1);
+  control<QComboBox>(*wizard, "cmbSrcExistingDatabase")->setCurrentIndex(1);
   next();
   ASSERT_EQ(pageOnView(), 2);
   EXPECT_EQ(src().DbName(), "stock");
   EXPECT_EQ(src().Server(), "sql01");
-  EXPECT_EQ(wizard->txtDestNewDbName->text(), "stock");
-  EXPECT_EQ(itemsOf(wizard->lstSrcTables), QStringList({"customers", "orders"}));
-  EXPECT_EQ(wizard->lstSrcTables->currentRow(), 0);
+  EXPECT_EQ(control<QLineEdit>(*wizard, "txtDestNewDbName")->text(), "stock");
+  EXPECT_EQ(itemsOf(control<QListWidget>(*wizard, "lstSrcTables")), QStringList({"customers", "orders"}));
+  EXPECT_EQ(control<QListWidget>(*wizard, "lstSrcTables")->currentRow(), 0);
 
   // Coming back replaces a typed name and rebuilds the table page: the selection made there is lost.
   back();
-  wizard->txtDestNewDbName->setText("typed");
+  control<QLineEdit>(*wizard, "txtDestNewDbName")->setText("typed");
   next();
-  EXPECT_EQ(wizard->txtDestNewDbName->text(), "stock");
+  EXPECT_EQ(control<QLineEdit>(*wizard, "txtDestNewDbName")->text(), "stock");
   createDestination();
   next();
-  wizard->lstDestTables->addItem("orders");
+  control<QListWidget>(*wizard, "lstDestTables")->addItem("orders");
   back();
   back();
   next();
-  EXPECT_EQ(itemsOf(wizard->lstDestTables), QStringList());
-  EXPECT_EQ(itemsOf(wizard->lstSrcTables), QStringList({"customers", "orders"}));
+  EXPECT_EQ(itemsOf(control<QListWidget>(*wizard, "lstDestTables")), QStringList());
+  EXPECT_EQ(itemsOf(control<QListWidget>(*wizard, "lstSrcTables")), QStringList({"customers", "orders"}));
 }
 
 TEST_F(PageEntryTest, ADatabaseCreatedOnTheDestinationPageKeepsItsName) {
@@ -218,8 +217,8 @@ TEST_F(PageEntryTest, ADatabaseCreatedOnTheDestinationPageKeepsItsName) {
     SCOPED_TRACE(direction);
     load();
     reach(direction, direction == DirectionMsSqlToMySql ? 2 : 4);
-    QLineEdit* newName =
-        direction == DirectionMsSqlToMySql ? wizard->txtDestNewDbName : wizard->txtDir2MsSqlNewDatabase;
+    QLineEdit* newName = direction == DirectionMsSqlToMySql ? control<QLineEdit>(*wizard, "txtDestNewDbName")
+                                                            : control<QLineEdit>(*wizard, "txtDir2MsSqlNewDatabase");
     newName->setText("archive");
     createDestination();
     next();
@@ -238,8 +237,8 @@ TEST_F(PageEntryTest, ASourceWithoutTablesStillLeadsOnWithAnEmptyList) {
   load();
   reach(DirectionMySqlToMsSql, 4);
   EXPECT_EQ(pageOnView(), 4);
-  EXPECT_EQ(wizard->lstSrcTables->count(), 0);
-  EXPECT_EQ(wizard->lstSrcTables->currentRow(), -1);
+  EXPECT_EQ(control<QListWidget>(*wizard, "lstSrcTables")->count(), 0);
+  EXPECT_EQ(control<QListWidget>(*wizard, "lstSrcTables")->currentRow(), -1);
   EXPECT_TRUE(presenter.requests().empty());
 }
 
@@ -260,7 +259,7 @@ TEST_F(PageEntryTest, ASourceWhoseTablesCannotBeReadKeepsTheWizardOnTheSourcePag
     load();
     reach(DirectionMsSqlToMySql, 1);
     connectSource();
-    wizard->lstSrcTables->addItem("kept");
+    control<QListWidget>(*wizard, "lstSrcTables")->addItem("kept");
     script.tables = std::nullopt;
     script.tablesError = c.error;
     presenter.clear();
@@ -268,9 +267,9 @@ TEST_F(PageEntryTest, ASourceWhoseTablesCannotBeReadKeepsTheWizardOnTheSourcePag
     EXPECT_EQ(pageOnView(), 1);
     EXPECT_EQ(presenter.prompts(), c.prompts);
     for (const auto& request : presenter.requests()) EXPECT_EQ(request.buttons, 16);
-    EXPECT_EQ(wizard->txtDestHost->text(), "");
-    EXPECT_EQ(wizard->txtDestNewDbName->text(), "");
-    EXPECT_EQ(itemsOf(wizard->lstSrcTables), QStringList{"kept"});
+    EXPECT_EQ(control<QLineEdit>(*wizard, "txtDestHost")->text(), "");
+    EXPECT_EQ(control<QLineEdit>(*wizard, "txtDestNewDbName")->text(), "");
+    EXPECT_EQ(itemsOf(control<QListWidget>(*wizard, "lstSrcTables")), QStringList{"kept"});
     script = Script{};
   }
 }
@@ -293,7 +292,8 @@ TEST_F(PageEntryTest, TheTablePageNamesTheDestinationDatabaseOfEitherMode) {
     reach(c.direction, c.direction == DirectionMsSqlToMySql ? 2 : 4);
     if (c.existing) {
       connectDestination();
-      (c.direction == DirectionMsSqlToMySql ? wizard->cmbDestExistingDatabase : wizard->cmbDir2MsSqlExistingDatabase)
+      (c.direction == DirectionMsSqlToMySql ? control<QComboBox>(*wizard, "cmbDestExistingDatabase")
+                                            : control<QComboBox>(*wizard, "cmbDir2MsSqlExistingDatabase"))
           ->setCurrentIndex(1);
     } else {
       createDestination();
@@ -316,20 +316,20 @@ TEST_F(PageEntryTest, TheLastPageTakesTheSelectedTablesInTheirOrderAndTheOptions
     SCOPED_TRACE(std::to_string(c.definitionsOnly) + std::to_string(c.replaceSpaces) + std::to_string(c.relationships));
     load();
     reach(DirectionMySqlToMsSql, 5);
-    wizard->cmbDir2MysqlDatabases->setCurrentIndex(1);
-    wizard->lstDestTables->addItems({"B", "A"});
-    wizard->chkConvertDefOnly->setChecked(c.definitionsOnly);
-    wizard->chkReplaceSpaceWithUnderscore->setChecked(c.replaceSpaces);
-    wizard->chkConvertRelationShips->setChecked(c.relationships);
+    control<QComboBox>(*wizard, "cmbDir2MysqlDatabases")->setCurrentIndex(1);
+    control<QListWidget>(*wizard, "lstDestTables")->addItems({"B", "A"});
+    control<QCheckBox>(*wizard, "chkConvertDefOnly")->setChecked(c.definitionsOnly);
+    control<QCheckBox>(*wizard, "chkReplaceSpaceWithUnderscore")->setChecked(c.replaceSpaces);
+    control<QCheckBox>(*wizard, "chkConvertRelationShips")->setChecked(c.relationships);
     next();
     ASSERT_EQ(pageOnView(), 6);
-    EXPECT_EQ(itemsOf(wizard->lstSelectedTables), QStringList({"B", "A"}));
+    EXPECT_EQ(itemsOf(control<QListWidget>(*wizard, "lstSelectedTables")), QStringList({"B", "A"}));
     EXPECT_EQ(wizard->colTables, names({"B", "A"}));
     EXPECT_EQ(src().DbName(), "stock");
     EXPECT_EQ(src().CopyTableContent(), !c.definitionsOnly);
     EXPECT_EQ(src().ReplaceSpaceWithUnderscore(), c.replaceSpaces);
     EXPECT_EQ(src().ConvertRelationships(), c.relationships);
-    EXPECT_TRUE(enabled(wizard->cmdNav[4]));
+    EXPECT_TRUE(enabled(control<ui::KivButtons_H>(*wizard, "cmdNav(4)")));
   }
 }
 

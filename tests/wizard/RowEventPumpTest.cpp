@@ -24,7 +24,7 @@ class RowEventPumpTest : public WizardTest {
         src().events().TableRecordConverted();
         ++rowsRaised;
       }
-      barAtEnd = wizard->pbRecordsProgress->value();
+      barAtEnd = control<QProgressBar>(*wizard, "pbRecordsProgress")->value();
       src().events().ConversionEnded();
     };
     load();

@@ -34,7 +34,7 @@ class ScheduleTest : public WizardTest {
     wizard = std::make_unique<frmWizard>(s);
     wizard->Form_Load();
     reach(direction, 6, tables);
-    wizard->cmdSchedule->click();
+    control<ui::KivButtons_H>(*wizard, "cmdSchedule")->click();
     auto* dialog = wizard->findChild<frmSchedule*>();
     EXPECT_NE(dialog, nullptr);
     return *dialog;
@@ -81,7 +81,7 @@ TEST_F(ScheduleTest, OpensEmptyFromTheLastPageAndCloseForgetsWhatWasTyped) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(closed.isNull());
 
-  wizard->cmdSchedule->click();
+  control<ui::KivButtons_H>(*wizard, "cmdSchedule")->click();
   auto* again = wizard->findChild<frmSchedule*>();
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->txtTaskName->text(), "");

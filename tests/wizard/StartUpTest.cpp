@@ -44,22 +44,22 @@ TEST_F(StartUpTest, PreselectsTheDirectionAndAuthenticationFromConfig) {
     presenter.clear();
     load();
     EXPECT_TRUE(presenter.requests().empty()) << presenter.prompts().join(" | ").toStdString();
-    EXPECT_EQ(wizard->optMsSqlToMySql->isChecked(), c.direction1);
-    EXPECT_EQ(wizard->optMySqlToMsSql->isChecked(), !c.direction1);
+    EXPECT_EQ(control<QRadioButton>(*wizard, "optMsSqlToMySql")->isChecked(), c.direction1);
+    EXPECT_EQ(control<QRadioButton>(*wizard, "optMySqlToMsSql")->isChecked(), !c.direction1);
     EXPECT_EQ(wizard->sourceIsMsSql(), c.direction1);
     EXPECT_EQ(src().kind, c.direction1 ? ServerKind::MsSql : ServerKind::MySql);
     EXPECT_EQ(dest().kind, c.direction1 ? ServerKind::MySql : ServerKind::MsSql);
-    EXPECT_EQ(wizard->chkWinAuth->isChecked(), c.winAuth);
-    EXPECT_EQ(wizard->chkDir2MsSqlAuth->isChecked(), c.dir2MsSqlAuth);
+    EXPECT_EQ(control<QCheckBox>(*wizard, "chkWinAuth")->isChecked(), c.winAuth);
+    EXPECT_EQ(control<QCheckBox>(*wizard, "chkDir2MsSqlAuth")->isChecked(), c.dir2MsSqlAuth);
     // Ticking runs the box's own handling: the MS SQL object and the page's login boxes follow.
     ScriptedDatabase& msSql = c.direction1 ? src() : dest();
     EXPECT_EQ(msSql.WinNTAuthentication(), c.winAuth || c.dir2MsSqlAuth);
-    EXPECT_EQ(enabled(wizard->txtSrcUsername), !c.winAuth);
-    EXPECT_EQ(enabled(wizard->txtDir2MsSqlPassword), !c.dir2MsSqlAuth);
+    EXPECT_EQ(enabled(control<QLineEdit>(*wizard, "txtSrcUsername")), !c.winAuth);
+    EXPECT_EQ(enabled(control<QLineEdit>(*wizard, "txtDir2MsSqlPassword")), !c.dir2MsSqlAuth);
     // Start-up ends on page 0.
     EXPECT_EQ(pageOnView(), 0);
     EXPECT_EQ(wizard->currentScreen, 0);
-    EXPECT_FALSE(enabled(wizard->cmdNav[4]));
+    EXPECT_FALSE(enabled(control<ui::KivButtons_H>(*wizard, "cmdNav(4)")));
   }
 }
 
@@ -94,14 +94,14 @@ TEST_F(StartUpTest, AConfigOfNineLinesIsUsedAndReportedAndOneOfElevenIsUsedSilen
     }
     presenter.clear();
     reach(DirectionMsSqlToMySql, 2);
-    EXPECT_EQ(wizard->txtSrcHost->text(), "dbhost");
-    EXPECT_EQ(wizard->txtSrcUsername->text(), "admin");
-    EXPECT_EQ(wizard->txtSrcPassword->text(), "pw1");
-    EXPECT_EQ(wizard->txtSrcPortnumber->text(), "1533");
-    EXPECT_EQ(wizard->txtDestHost->text(), "myhost");
-    EXPECT_EQ(wizard->txtDestUserName->text(), "myuser");
-    EXPECT_EQ(wizard->txtDestPortNumber->text(), "3307");
-    EXPECT_EQ(wizard->txtDestPassword->text(), c.destinationPassword);
+    EXPECT_EQ(control<QLineEdit>(*wizard, "txtSrcHost")->text(), "dbhost");
+    EXPECT_EQ(control<QLineEdit>(*wizard, "txtSrcUsername")->text(), "admin");
+    EXPECT_EQ(control<QLineEdit>(*wizard, "txtSrcPassword")->text(), "pw1");
+    EXPECT_EQ(control<QLineEdit>(*wizard, "txtSrcPortnumber")->text(), "1533");
+    EXPECT_EQ(control<QLineEdit>(*wizard, "txtDestHost")->text(), "myhost");
+    EXPECT_EQ(control<QLineEdit>(*wizard, "txtDestUserName")->text(), "myuser");
+    EXPECT_EQ(control<QLineEdit>(*wizard, "txtDestPortNumber")->text(), "3307");
+    EXPECT_EQ(control<QLineEdit>(*wizard, "txtDestPassword")->text(), c.destinationPassword);
   }
 }
 
@@ -116,8 +116,10 @@ TEST_F(StartUpTest, ABatchRunLoadsTheWizardWithoutSettingItUp) {
   EXPECT_EQ(wizard->dbSrc, nullptr);
   EXPECT_EQ(wizard->dbDest, nullptr);
   EXPECT_EQ(script.objectsCreated, 0);
-  EXPECT_FALSE(wizard->optMsSqlToMySql->isChecked() || wizard->optMySqlToMsSql->isChecked());
-  for (const QGroupBox* page : wizard->fraStep) EXPECT_NE(page->x(), ParkedLeft) << "parked in a batch run";
+  EXPECT_FALSE(control<QRadioButton>(*wizard, "optMsSqlToMySql")->isChecked() ||
+               control<QRadioButton>(*wizard, "optMySqlToMsSql")->isChecked());
+  for (std::size_t i = 0; i < 7; ++i)
+    EXPECT_NE(control<QGroupBox>(*wizard, "fraStep", i)->x(), ParkedLeft) << "parked in a batch run";
 }
 
 TEST_F(StartUpTest, AFailureWhileLoadingIsReportedAndEndsTheProgram) {
@@ -150,10 +152,10 @@ TEST_F(StartUpTest, HelpOpensAtTheContextOfTheStepAndDirection) {
     ASSERT_EQ(pageOnView(), c.page);
     helpContexts.clear();
     // F1 on whichever control has the focus, and a click on the help image.
-    QWidget* control = wizard->fraStep[static_cast<std::size_t>(c.page)]->findChildren<QWidget*>().value(0);
-    ASSERT_NE(control, nullptr);
-    QTest::keyClick(control, Qt::Key_F1);
-    QTest::mouseClick(wizard->imgHelp, Qt::LeftButton);
+    QWidget* onPage = control<QGroupBox>(*wizard, "fraStep", c.page)->findChildren<QWidget*>().value(0);
+    ASSERT_NE(onPage, nullptr);
+    QTest::keyClick(onPage, Qt::Key_F1);
+    QTest::mouseClick(control<QLabel>(*wizard, "imgHelp"), Qt::LeftButton);
     EXPECT_EQ(helpContexts, (std::vector<std::int32_t>{c.context, c.context}));
   }
 }
@@ -161,7 +163,7 @@ TEST_F(StartUpTest, HelpOpensAtTheContextOfTheStepAndDirection) {
 TEST_F(StartUpTest, F1IsTheOnlyKeyTheFormKeepsFromItsControls) {
   load();
   reach(DirectionMsSqlToMySql, 1);
-  QLineEdit* host = wizard->txtSrcHost;
+  QLineEdit* host = control<QLineEdit>(*wizard, "txtSrcHost");
   ASSERT_EQ(host->text(), "localhost");
   QTest::keyClick(host, Qt::Key_F1);
   EXPECT_EQ(helpContexts.size(), 1u);
@@ -179,7 +181,7 @@ TEST_F(StartUpTest, F1IsTheOnlyKeyTheFormKeepsFromItsControls) {
   connectDestination();
   next();
   ASSERT_EQ(pageOnView(), 5);
-  QListWidget* tables = wizard->lstSrcTables;
+  QListWidget* tables = control<QListWidget>(*wizard, "lstSrcTables");
   ASSERT_EQ(tables->currentRow(), 0);
   QTest::keyClick(tables->viewport(), Qt::Key_Down);
   QTest::keyClick(tables, Qt::Key_Down);
@@ -194,19 +196,19 @@ TEST_F(StartUpTest, TheHelpImageShowsItsSecondPictureUnderThePointer) {
                      Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &move);
   };
-  const auto picture = [this] { return wizard->imgHelp->pixmap().cacheKey(); };
+  const auto picture = [this] { return control<QLabel>(*wizard, "imgHelp")->pixmap().cacheKey(); };
   EXPECT_EQ(picture(), wizard->imglstImages[1].cacheKey());
-  moveOver(wizard->imgHelp);
+  moveOver(control<QLabel>(*wizard, "imgHelp"));
   EXPECT_EQ(picture(), wizard->imglstImages[2].cacheKey());
-  moveOver(wizard->picNav);
+  moveOver(control<QWidget>(*wizard, "picNav"));
   EXPECT_EQ(picture(), wizard->imglstImages[1].cacheKey());
   EXPECT_NE(wizard->imglstImages[1].cacheKey(), wizard->imglstImages[2].cacheKey());
-  EXPECT_EQ(wizard->imgHelp->toolTip(), "Help");
+  EXPECT_EQ(control<QLabel>(*wizard, "imgHelp")->toolTip(), "Help");
 }
 
 TEST_F(StartUpTest, TheLogoOpensTheProductsWebPage) {
   load();
-  QTest::mouseClick(wizard->Image2, Qt::LeftButton);
+  QTest::mouseClick(control<QLabel>(*wizard, "Image2"), Qt::LeftButton);
   ASSERT_EQ(openedPages.size(), 1u);
   EXPECT_EQ(openedPages[0], wizard::ProductWebPage);
 }

@@ -33,7 +33,8 @@ class TableSelectionTest : public WizardTest {
   }
 
   void start(const ListState& available, const ListState& chosen) const {
-    for (auto [list, state] : {std::pair{wizard->lstSrcTables, available}, std::pair{wizard->lstDestTables, chosen}}) {
+    for (auto [list, state] : {std::pair{control<QListWidget>(*wizard, "lstSrcTables"), available},
+                               std::pair{control<QListWidget>(*wizard, "lstDestTables"), chosen}}) {
       list->clear();
       list->addItems(state.entries);
       list->setCurrentRow(state.selected,
@@ -44,11 +45,12 @@ class TableSelectionTest : public WizardTest {
   // One click: ">", ">>", "<", "<<", or "A" / "S" to select an entry of the available or the
   // selected list first ("A1" selects the second entry, "A-" selects none).
   void act(const std::string& action) const {
-    if (action == ">") return wizard->cmdSLR->click();
-    if (action == ">>") return wizard->cmdMLR->click();
-    if (action == "<") return wizard->cmdSRL->click();
-    if (action == "<<") return wizard->cmdMRL->click();
-    QListWidget* list = action[0] == 'A' ? wizard->lstSrcTables : wizard->lstDestTables;
+    if (action == ">") return control<ui::KivButtons_H>(*wizard, "cmdSLR")->click();
+    if (action == ">>") return control<ui::KivButtons_H>(*wizard, "cmdMLR")->click();
+    if (action == "<") return control<ui::KivButtons_H>(*wizard, "cmdSRL")->click();
+    if (action == "<<") return control<ui::KivButtons_H>(*wizard, "cmdMRL")->click();
+    QListWidget* list = action[0] == 'A' ? control<QListWidget>(*wizard, "lstSrcTables")
+                                         : control<QListWidget>(*wizard, "lstDestTables");
     const int row = action[1] == '-' ? -1 : action[1] - '0';
     list->setCurrentRow(row, row < 0 ? QItemSelectionModel::Clear : QItemSelectionModel::ClearAndSelect);
   }
@@ -113,8 +115,8 @@ TEST_F(TableSelectionTest, MovesTheSelectedEntryBetweenTheLists) {
     SCOPED_TRACE(c.what);
     start(c.available, c.chosen);
     for (const std::string& action : c.actions) act(action);
-    EXPECT_EQ(stateOf(wizard->lstSrcTables), c.availableAfter);
-    EXPECT_EQ(stateOf(wizard->lstDestTables), c.chosenAfter);
+    EXPECT_EQ(stateOf(control<QListWidget>(*wizard, "lstSrcTables")), c.availableAfter);
+    EXPECT_EQ(stateOf(control<QListWidget>(*wizard, "lstDestTables")), c.chosenAfter);
   }
   EXPECT_TRUE(presenter.requests().empty());
 }
@@ -127,13 +129,13 @@ TEST_F(TableSelectionTest, ADoubleClickMovesTheEntryClicked) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
   };
-  doubleClick(wizard->lstSrcTables, 1);
-  EXPECT_EQ(stateOf(wizard->lstSrcTables), (ListState{{"A", "C"}, 1}));
-  EXPECT_EQ(stateOf(wizard->lstDestTables), (ListState{{"B"}, 0}));
-  doubleClick(wizard->lstSrcTables, 0);
-  doubleClick(wizard->lstDestTables, 0);
-  EXPECT_EQ(stateOf(wizard->lstSrcTables), (ListState{{"C", "B"}, 1}));
-  EXPECT_EQ(stateOf(wizard->lstDestTables), (ListState{{"A"}, 0}));
+  doubleClick(control<QListWidget>(*wizard, "lstSrcTables"), 1);
+  EXPECT_EQ(stateOf(control<QListWidget>(*wizard, "lstSrcTables")), (ListState{{"A", "C"}, 1}));
+  EXPECT_EQ(stateOf(control<QListWidget>(*wizard, "lstDestTables")), (ListState{{"B"}, 0}));
+  doubleClick(control<QListWidget>(*wizard, "lstSrcTables"), 0);
+  doubleClick(control<QListWidget>(*wizard, "lstDestTables"), 0);
+  EXPECT_EQ(stateOf(control<QListWidget>(*wizard, "lstSrcTables")), (ListState{{"C", "B"}, 1}));
+  EXPECT_EQ(stateOf(control<QListWidget>(*wizard, "lstDestTables")), (ListState{{"A"}, 0}));
 }
 
 // The selected list's order is the order of the conversion.
@@ -143,7 +145,7 @@ TEST_F(TableSelectionTest, TheSelectedOrderIsTheTransferOrder) {
   next();
   ASSERT_EQ(pageOnView(), 6);
   EXPECT_EQ(*wizard->colTables, names({"items", "customers", "orders"}));
-  EXPECT_EQ(itemsOf(wizard->lstSelectedTables), QStringList({"items", "customers", "orders"}));
+  EXPECT_EQ(itemsOf(control<QListWidget>(*wizard, "lstSelectedTables")), QStringList({"items", "customers", "orders"}));
 }
 
 }  // namespace

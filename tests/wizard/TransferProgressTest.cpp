@@ -28,10 +28,10 @@ Bar barOf(const QProgressBar* bar) {
 // What the last page shows.
 class TransferPageTest : public WizardTest {
  protected:
-  Bar tablesBar() const { return barOf(wizard->pbTablesProgress); }
-  Bar rowsBar() const { return barOf(wizard->pbRecordsProgress); }
-  QString status() const { return wizard->lblStatus->text(); }
-  bool navEnabled(int index) const { return enabled(wizard->cmdNav[static_cast<std::size_t>(index)]); }
+  Bar tablesBar() const { return barOf(control<QProgressBar>(*wizard, "pbTablesProgress")); }
+  Bar rowsBar() const { return barOf(control<QProgressBar>(*wizard, "pbRecordsProgress")); }
+  QString status() const { return control<QLabel>(*wizard, "lblStatus")->text(); }
+  bool navEnabled(int index) const { return enabled(control<ui::KivButtons_H>(*wizard, "cmdNav", index)); }
 };
 
 class TransferProgressTest : public TransferPageTest {
@@ -43,14 +43,14 @@ class TransferProgressTest : public TransferPageTest {
     wizard = std::make_unique<frmWizard>(s);
     wizard->Form_Load();
     reach(direction, 5);
-    wizard->lstDestTables->addItems(tables);
+    control<QListWidget>(*wizard, "lstDestTables")->addItems(tables);
     next();
     ASSERT_EQ(pageOnView(), 6);
   }
 
   // The events of the source object, whichever kind of server it is.
   engine::TransferEvents& events() const { return src().events(); }
-  void transfer() const { wizard->cmdTransferTables->click(); }
+  void transfer() const { control<ui::KivButtons_H>(*wizard, "cmdTransferTables")->click(); }
 
   std::chrono::steady_clock::time_point clock{hours(1000)};
 };
@@ -63,8 +63,8 @@ TEST_F(TransferProgressTest, ATransferShowsItsProgressAndItsSummary) {
       EXPECT_EQ(tables, names({"a", "b", "c"}));
       events().ConversionStarted(3, true);
       // Running: only Cancel is left.
-      EXPECT_FALSE(enabled(wizard->cmdSchedule));
-      EXPECT_FALSE(enabled(wizard->cmdTransferTables));
+      EXPECT_FALSE(enabled(control<ui::KivButtons_H>(*wizard, "cmdSchedule")));
+      EXPECT_FALSE(enabled(control<ui::KivButtons_H>(*wizard, "cmdTransferTables")));
       EXPECT_FALSE(navEnabled(2) || navEnabled(3) || navEnabled(4));
       EXPECT_TRUE(navEnabled(1));
       EXPECT_EQ(tablesBar(), (Bar{6, 0}));
@@ -83,8 +83,8 @@ TEST_F(TransferProgressTest, ATransferShowsItsProgressAndItsSummary) {
         events().TableConversionSuccessed(table);
         EXPECT_EQ(tablesBar(), (Bar{6, ++done}));
       }
-      EXPECT_EQ(itemsOf(wizard->lstConvertedTables), QStringList({"a", "b", "c"}));
-      EXPECT_TRUE(itemsOf(wizard->lstSelectedTables).isEmpty());
+      EXPECT_EQ(itemsOf(control<QListWidget>(*wizard, "lstConvertedTables")), QStringList({"a", "b", "c"}));
+      EXPECT_TRUE(itemsOf(control<QListWidget>(*wizard, "lstSelectedTables")).isEmpty());
       for (const std::string table : {"a", "b", "c"}) {
         events().TableRelationsConversionStarted(table);
         EXPECT_EQ(status(), QString::fromStdString("Converting relationships for table '" + table + "' ......"));
@@ -114,8 +114,8 @@ TEST_F(TransferProgressTest, ATransferShowsItsProgressAndItsSummary) {
     EXPECT_EQ(status(), "Conversion Completed.");
     EXPECT_FALSE(navEnabled(1));
     EXPECT_TRUE(navEnabled(4));
-    EXPECT_TRUE(enabled(wizard->cmdSchedule));
-    EXPECT_FALSE(enabled(wizard->cmdTransferTables));
+    EXPECT_TRUE(enabled(control<ui::KivButtons_H>(*wizard, "cmdSchedule")));
+    EXPECT_FALSE(enabled(control<ui::KivButtons_H>(*wizard, "cmdTransferTables")));
     EXPECT_FALSE(navEnabled(2) || navEnabled(3));
     EXPECT_EQ(tablesBar(), (Bar{6, 6}));
     const wizard::TransferOutcome& outcome = wizard->transferOutcome;
@@ -156,8 +156,8 @@ TEST_F(TransferProgressTest, FailedAndUnreachedTablesCountAsFailed) {
   EXPECT_EQ(presenter.requests()[2].prompt,
             "Transfer Complete!\r\nNo. of converted tables: 1\r\nNo. of Failed tables: 3\r\nElapsed time: 01:00:00");
   // What failed or was never reached stays in the queue, in its order.
-  EXPECT_EQ(itemsOf(wizard->lstSelectedTables), QStringList({"b", "c", "a2"}));
-  EXPECT_EQ(itemsOf(wizard->lstConvertedTables), QStringList({"a"}));
+  EXPECT_EQ(itemsOf(control<QListWidget>(*wizard, "lstSelectedTables")), QStringList({"b", "c", "a2"}));
+  EXPECT_EQ(itemsOf(control<QListWidget>(*wizard, "lstConvertedTables")), QStringList({"a"}));
   const wizard::TransferOutcome& outcome = wizard->transferOutcome;
   EXPECT_TRUE(outcome.ended);
   EXPECT_EQ(outcome.failedTables, 3);
@@ -169,7 +169,7 @@ TEST_F(TransferProgressTest, TheStatusLineShowsATableNameAsItIs) {
   const std::string table = "<b>Orders</b> &amp; <i>lines</i>";
   open(DirectionMsSqlToMySql, {QString::fromStdString(table)});
   events().TableConversionStarted(table);
-  QLabel* shown = wizard->lblStatus;
+  QLabel* shown = control<QLabel>(*wizard, "lblStatus");
   ASSERT_EQ(shown->text(), QString::fromStdString("Converting table '" + table + "' ....."));
   // The same text drawn as plain text, in the same place and font.
   QLabel asText(shown->text(), shown->parentWidget());
@@ -208,14 +208,14 @@ TEST_F(TransferProgressTest, ATransferThatGivesUpBeforeItsEndLeavesThePageReady)
 
   EXPECT_TRUE(presenter.requests().empty()) << presenter.prompts().join(" | ").toStdString();
   EXPECT_FALSE(wizard->transferOutcome.ended);
-  EXPECT_TRUE(enabled(wizard->cmdTransferTables));
-  EXPECT_TRUE(enabled(wizard->cmdSchedule));
+  EXPECT_TRUE(enabled(control<ui::KivButtons_H>(*wizard, "cmdTransferTables")));
+  EXPECT_TRUE(enabled(control<ui::KivButtons_H>(*wizard, "cmdSchedule")));
   EXPECT_TRUE(navEnabled(1));
   EXPECT_TRUE(navEnabled(2));
   EXPECT_FALSE(navEnabled(3)) << "there is no page after the last";
   EXPECT_TRUE(navEnabled(4));
   EXPECT_EQ(status(), "- - - - -");
-  EXPECT_EQ(itemsOf(wizard->lstSelectedTables), QStringList({"a", "b"}));
+  EXPECT_EQ(itemsOf(control<QListWidget>(*wizard, "lstSelectedTables")), QStringList({"a", "b"}));
   transfer();
   EXPECT_EQ(runs, 2);
   back();
@@ -248,10 +248,10 @@ TEST_F(TransferProgressTest, AFailureEscapingTheTransferIsReportedAndThePageMade
     EXPECT_EQ(presenter.requests()[0].prompt, c.message);
     EXPECT_EQ(presenter.requests()[0].buttons, 0);
     EXPECT_EQ(presenter.requests()[0].title, "Tablora");
-    EXPECT_TRUE(enabled(wizard->cmdTransferTables));
+    EXPECT_TRUE(enabled(control<ui::KivButtons_H>(*wizard, "cmdTransferTables")));
     EXPECT_TRUE(navEnabled(2));
-    EXPECT_EQ(itemsOf(wizard->lstSelectedTables), QStringList({"a", "b"}));
-    EXPECT_TRUE(itemsOf(wizard->lstConvertedTables).isEmpty());
+    EXPECT_EQ(itemsOf(control<QListWidget>(*wizard, "lstSelectedTables")), QStringList({"a", "b"}));
+    EXPECT_TRUE(itemsOf(control<QListWidget>(*wizard, "lstConvertedTables")).isEmpty());
     EXPECT_EQ(tablesBar().value, 0);
   }
 }
@@ -318,7 +318,7 @@ TEST_F(BatchTransferProgressTest, TheEventsBecomeLogLines) {
   // No box, no summary, no button touched; the bars count what both modes count.
   EXPECT_TRUE(presenter.requests().empty()) << presenter.prompts().join(" | ").toStdString();
   EXPECT_EQ(status(), "Done...");
-  EXPECT_TRUE(enabled(w.cmdTransferTables));
+  EXPECT_TRUE(enabled(control<ui::KivButtons_H>(w, "cmdTransferTables")));
   EXPECT_EQ(tablesBar(), (Bar{100, 2}));
   const wizard::TransferOutcome& outcome = w.transferOutcome;
   EXPECT_TRUE(outcome.ended);

@@ -49,10 +49,10 @@ class WizardEndToEndTest : public WizardTest {
   // Selects every available table, in its order, and starts the transfer from the last page.
   void selectAllAndTransfer() {
     ASSERT_EQ(pageOnView(), 5);
-    wizard->cmdMLR->click();
+    control<ui::KivButtons_H>(*wizard, "cmdMLR")->click();
     next();
     ASSERT_EQ(pageOnView(), 6);
-    wizard->cmdTransferTables->click();
+    control<ui::KivButtons_H>(*wizard, "cmdTransferTables")->click();
   }
 
   // The summary box, the last one shown.
@@ -65,8 +65,8 @@ class WizardEndToEndTest : public WizardTest {
                                           .arg(failed));
     EXPECT_TRUE(expected.match(summary.prompt).hasMatch()) << summary.prompt.toStdString();
     EXPECT_EQ(summary.buttons, 64);
-    EXPECT_EQ(wizard->lblStatus->text(), "Conversion Completed.");
-    EXPECT_TRUE(enabled(wizard->cmdNav[4]));
+    EXPECT_EQ(control<QLabel>(*wizard, "lblStatus")->text(), "Conversion Completed.");
+    EXPECT_TRUE(enabled(control<ui::KivButtons_H>(*wizard, "cmdNav(4)")));
   }
 
   testsupport::RecordedSqlServer msSql;
@@ -101,24 +101,24 @@ class MsSqlToMySqlTest : public WizardEndToEndTest {
   // Page 0 to the summary; `overwrite` chooses the conversion mode.
   void convert(bool overwrite) {
     loadWithServers();
-    wizard->optMsSqlToMySql->click();
+    control<QRadioButton>(*wizard, "optMsSqlToMySql")->click();
     next();
     ASSERT_EQ(pageOnView(), 1);
     // The built-in values of the page reach the recorded server: localhost, 1433, sa.
-    wizard->cmdSrcConnect->click();
+    control<ui::KivButtons_H>(*wizard, "cmdSrcConnect")->click();
     expectNoMessageSoFar();
-    choose(wizard->cmbSrcExistingDatabase, "Shop");
+    choose(control<QComboBox>(*wizard, "cmbSrcExistingDatabase"), "Shop");
     next();
     ASSERT_EQ(pageOnView(), 2);
-    EXPECT_EQ(itemsOf(wizard->lstSrcTables), QStringList({"customers", "orders"}));
+    EXPECT_EQ(itemsOf(control<QListWidget>(*wizard, "lstSrcTables")), QStringList({"customers", "orders"}));
     fillMariaDb(wizard->destinationPage(wizard::DirectionMsSqlToMySql));
-    wizard->optExistingDb->click();
-    (overwrite ? wizard->opnOverwite : wizard->opnMerge)->click();
-    wizard->cmdDestConnect->click();
+    control<QRadioButton>(*wizard, "optExistingDb")->click();
+    (overwrite ? control<QRadioButton>(*wizard, "opnOverwite") : control<QRadioButton>(*wizard, "opnMerge"))->click();
+    control<ui::KivButtons_H>(*wizard, "cmdDestConnect")->click();
     expectNoMessageSoFar();
-    choose(wizard->cmbDestExistingDatabase, destination.name());
+    choose(control<QComboBox>(*wizard, "cmbDestExistingDatabase"), destination.name());
     next();
-    if (overwrite) wizard->chkConvertRelationShips->click();
+    if (overwrite) control<QCheckBox>(*wizard, "chkConvertRelationShips")->click();
     selectAllAndTransfer();
   }
 
@@ -132,7 +132,7 @@ TEST_F(MsSqlToMySqlTest, MergeKeepsTheExistingTableAndAddsTheNewRows) {
   // The existing table keeps its definition and its row; the colliding row is skipped.
   EXPECT_EQ(destination.run("SELECT id, name, since FROM customers ORDER BY id"), "1\tKept\t1999\n2\tBob\tNULL\n");
   EXPECT_EQ(destination.run("SELECT id, customer, amount FROM orders ORDER BY id"), "1\t2\t12.50\n2\t1\tNULL\n");
-  EXPECT_EQ(itemsOf(wizard->lstConvertedTables), QStringList({"customers", "orders"}));
+  EXPECT_EQ(itemsOf(control<QListWidget>(*wizard, "lstConvertedTables")), QStringList({"customers", "orders"}));
 }
 
 TEST_F(MsSqlToMySqlTest, OverwriteRebuildsTheTablesWithTheirRelationships) {
@@ -162,20 +162,20 @@ class MySqlToMsSqlTest : public WizardEndToEndTest {
 
 TEST_F(MySqlToMsSqlTest, ConvertsIntoANewDatabase) {
   loadWithServers();
-  wizard->optMySqlToMsSql->click();
+  control<QRadioButton>(*wizard, "optMySqlToMsSql")->click();
   next();
   ASSERT_EQ(pageOnView(), 3);
   fillMariaDb(wizard->sourcePage(wizard::DirectionMySqlToMsSql));
-  wizard->cmdDir2MysqlConnect->click();
+  control<ui::KivButtons_H>(*wizard, "cmdDir2MysqlConnect")->click();
   expectNoMessageSoFar();
-  choose(wizard->cmbDir2MysqlDatabases, source.name());
+  choose(control<QComboBox>(*wizard, "cmbDir2MysqlDatabases"), source.name());
   next();
   ASSERT_EQ(pageOnView(), 4);
-  EXPECT_EQ(itemsOf(wizard->lstSrcTables), QStringList({"items", "notes"}));
+  EXPECT_EQ(itemsOf(control<QListWidget>(*wizard, "lstSrcTables")), QStringList({"items", "notes"}));
   // The page's built-in values reach the recorded server; the new database's name is padded.
-  ASSERT_TRUE(wizard->opnDir2MsSqlNewDb->isChecked());
-  wizard->txtDir2MsSqlNewDatabase->setText("  Archive  ");
-  wizard->cmdDir2MsSqlConnect->click();
+  ASSERT_TRUE(control<QRadioButton>(*wizard, "opnDir2MsSqlNewDb")->isChecked());
+  control<QLineEdit>(*wizard, "txtDir2MsSqlNewDatabase")->setText("  Archive  ");
+  control<ui::KivButtons_H>(*wizard, "cmdDir2MsSqlConnect")->click();
   expectNoMessageSoFar();
   ASSERT_TRUE(msSql.hasDatabase("Archive"));
   EXPECT_THAT(msSql.statements(), Contains("Create Database [Archive]"));
@@ -194,20 +194,20 @@ TEST_F(MySqlToMsSqlTest, ConvertsIntoANewDatabase) {
 TEST_F(MySqlToMsSqlTest, ADatabaseThatExistsIsReportedAndNotCreated) {
   msSql.database("Archive");
   loadWithServers();
-  wizard->optMySqlToMsSql->click();
+  control<QRadioButton>(*wizard, "optMySqlToMsSql")->click();
   next();
   fillMariaDb(wizard->sourcePage(wizard::DirectionMySqlToMsSql));
-  wizard->cmdDir2MysqlConnect->click();
-  choose(wizard->cmbDir2MysqlDatabases, source.name());
+  control<ui::KivButtons_H>(*wizard, "cmdDir2MysqlConnect")->click();
+  choose(control<QComboBox>(*wizard, "cmbDir2MysqlDatabases"), source.name());
   next();
   ASSERT_EQ(pageOnView(), 4);
-  wizard->txtDir2MsSqlNewDatabase->setText("Archive");
-  wizard->cmdDir2MsSqlConnect->click();
+  control<QLineEdit>(*wizard, "txtDir2MsSqlNewDatabase")->setText("Archive");
+  control<ui::KivButtons_H>(*wizard, "cmdDir2MsSqlConnect")->click();
   ASSERT_EQ(presenter.requests().size(), 1u);
   EXPECT_EQ(presenter.requests()[0].prompt, "Database Archive already exists.");
   EXPECT_EQ(presenter.requests()[0].title, "MS SQL Server");
-  EXPECT_TRUE(enabled(wizard->cmdDir2MsSqlConnect));
-  EXPECT_TRUE(enabled(wizard->txtDir2MsSqlNewDatabase));
+  EXPECT_TRUE(enabled(control<ui::KivButtons_H>(*wizard, "cmdDir2MsSqlConnect")));
+  EXPECT_TRUE(enabled(control<QLineEdit>(*wizard, "txtDir2MsSqlNewDatabase")));
 }
 
 }  // namespace

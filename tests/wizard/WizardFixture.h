@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/DatabaseObject.h"
@@ -123,6 +124,20 @@ inline QByteArray contentsOf(const QString& path) {
   return file.readAll();
 }
 
+// A control of the wizard by its object name, as in control<QLineEdit>(*wizard, "txtSrcHost").
+template <class Control = QWidget>
+Control* control(const QWidget& window, const QString& name) {
+  auto* found = dynamic_cast<Control*>(window.findChild<QWidget*>(name));
+  // Thrown, so that the test stops with the name instead of crashing on the null pointer.
+  if (found == nullptr) throw std::logic_error("no control of that kind named " + name.toStdString());
+  return found;
+}
+// An element of a control array, as in control<QGroupBox>(*wizard, "fraStep", 2) for "fraStep(2)".
+template <class Control = QWidget>
+Control* control(const QWidget& window, const char* array, std::size_t index) {
+  return control<Control>(window, QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index));
+}
+
 // A control's own Enabled setting, as the wizard reads it.
 inline bool enabled(const QWidget* control) {
   return wizard::isEnabledOwn(control);
@@ -185,16 +200,16 @@ class WizardTest : public ::testing::Test {
   ScriptedDatabase& src() const { return dynamic_cast<ScriptedDatabase&>(*wizard->dbSrc); }
   ScriptedDatabase& dest() const { return dynamic_cast<ScriptedDatabase&>(*wizard->dbDest); }
 
-  void cancel() const { wizard->cmdNav[1]->click(); }
-  void back() const { wizard->cmdNav[2]->click(); }
-  void next() const { wizard->cmdNav[3]->click(); }
-  void finish() const { wizard->cmdNav[4]->click(); }
+  void cancel() const { control<ui::KivButtons_H>(*wizard, "cmdNav(1)")->click(); }
+  void back() const { control<ui::KivButtons_H>(*wizard, "cmdNav(2)")->click(); }
+  void next() const { control<ui::KivButtons_H>(*wizard, "cmdNav(3)")->click(); }
+  void finish() const { control<ui::KivButtons_H>(*wizard, "cmdNav(4)")->click(); }
 
   // The page on view, as the screen shows it: the one frame standing at its place, enabled.
   int pageOnView() const {
     int shown = -1;
     for (int i = 0; i < 7; ++i) {
-      const QGroupBox* page = wizard->fraStep[static_cast<std::size_t>(i)];
+      const QGroupBox* page = control<QGroupBox>(*wizard, "fraStep", i);
       if (page->x() == ShownLeft) {
         EXPECT_EQ(shown, -1) << "two pages on view";
         EXPECT_TRUE(page->isEnabled());
@@ -211,43 +226,64 @@ class WizardTest : public ::testing::Test {
   // What a successful Connect leaves on a source page.
   void connectSource(const QStringList& databases = {"shop", "stock"}) const {
     const bool direction1 = wizard->sourceIsMsSql();
-    QComboBox* list = direction1 ? wizard->cmbSrcExistingDatabase : wizard->cmbDir2MysqlDatabases;
+    QComboBox* list = direction1 ? control<QComboBox>(*wizard, "cmbSrcExistingDatabase")
+                                 : control<QComboBox>(*wizard, "cmbDir2MysqlDatabases");
     list->clear();
     list->addItems(databases);
     list->setEnabled(true);
-    (direction1 ? wizard->cmdSrcConnect : wizard->cmdDir2MysqlConnect)->setEnabled(false);
-    (direction1 ? wizard->cmdSrcDisconnect : wizard->cmdDir2MysqlDisconnect)->setEnabled(true);
+    (direction1 ? control<ui::KivButtons_H>(*wizard, "cmdSrcConnect")
+                : control<ui::KivButtons_H>(*wizard, "cmdDir2MysqlConnect"))
+        ->setEnabled(false);
+    (direction1 ? control<ui::KivButtons_H>(*wizard, "cmdSrcDisconnect")
+                : control<ui::KivButtons_H>(*wizard, "cmdDir2MysqlDisconnect"))
+        ->setEnabled(true);
   }
 
   // What a successful Connect in existing-database mode leaves on a destination page.
   void connectDestination(const QStringList& databases = {"archive", "shop_copy"}) const {
     const bool direction1 = wizard->sourceIsMsSql();
-    (direction1 ? wizard->optExistingDb : wizard->opnDir2MsSqlExistingDb)->click();
-    QComboBox* list = direction1 ? wizard->cmbDestExistingDatabase : wizard->cmbDir2MsSqlExistingDatabase;
+    (direction1 ? control<QRadioButton>(*wizard, "optExistingDb")
+                : control<QRadioButton>(*wizard, "opnDir2MsSqlExistingDb"))
+        ->click();
+    QComboBox* list = direction1 ? control<QComboBox>(*wizard, "cmbDestExistingDatabase")
+                                 : control<QComboBox>(*wizard, "cmbDir2MsSqlExistingDatabase");
     list->addItems(databases);
     list->setEnabled(true);
-    for (QWidget* off : {static_cast<QWidget*>(direction1 ? wizard->cmdDestConnect : wizard->cmdDir2MsSqlConnect),
-                         static_cast<QWidget*>(direction1 ? wizard->optExistingDb : wizard->opnDir2MsSqlExistingDb),
-                         static_cast<QWidget*>(direction1 ? wizard->optNewDb : wizard->opnDir2MsSqlNewDb)})
+    for (QWidget* off : {static_cast<QWidget*>(direction1 ? control<ui::KivButtons_H>(*wizard, "cmdDestConnect")
+                                                          : control<ui::KivButtons_H>(*wizard, "cmdDir2MsSqlConnect")),
+                         static_cast<QWidget*>(direction1 ? control<QRadioButton>(*wizard, "optExistingDb")
+                                                          : control<QRadioButton>(*wizard, "opnDir2MsSqlExistingDb")),
+                         static_cast<QWidget*>(direction1 ? control<QRadioButton>(*wizard, "optNewDb")
+                                                          : control<QRadioButton>(*wizard, "opnDir2MsSqlNewDb"))})
       off->setEnabled(false);
-    (direction1 ? wizard->cmdDestDisconnect : wizard->cmdDir2MsSqlDisconnect)->setEnabled(true);
+    (direction1 ? control<ui::KivButtons_H>(*wizard, "cmdDestDisconnect")
+                : control<ui::KivButtons_H>(*wizard, "cmdDir2MsSqlDisconnect"))
+        ->setEnabled(true);
   }
 
   // What a successful Create leaves on a destination page in new-database mode.
   void createDestination() const {
     const bool direction1 = wizard->sourceIsMsSql();
-    for (QWidget* off : {static_cast<QWidget*>(direction1 ? wizard->cmdDestConnect : wizard->cmdDir2MsSqlConnect),
-                         static_cast<QWidget*>(direction1 ? wizard->txtDestNewDbName : wizard->txtDir2MsSqlNewDatabase),
-                         static_cast<QWidget*>(direction1 ? wizard->optExistingDb : wizard->opnDir2MsSqlExistingDb),
-                         static_cast<QWidget*>(direction1 ? wizard->optNewDb : wizard->opnDir2MsSqlNewDb)})
+    for (QWidget* off : {static_cast<QWidget*>(direction1 ? control<ui::KivButtons_H>(*wizard, "cmdDestConnect")
+                                                          : control<ui::KivButtons_H>(*wizard, "cmdDir2MsSqlConnect")),
+                         static_cast<QWidget*>(direction1 ? control<QLineEdit>(*wizard, "txtDestNewDbName")
+                                                          : control<QLineEdit>(*wizard, "txtDir2MsSqlNewDatabase")),
+                         static_cast<QWidget*>(direction1 ? control<QRadioButton>(*wizard, "optExistingDb")
+                                                          : control<QRadioButton>(*wizard, "opnDir2MsSqlExistingDb")),
+                         static_cast<QWidget*>(direction1 ? control<QRadioButton>(*wizard, "optNewDb")
+                                                          : control<QRadioButton>(*wizard, "opnDir2MsSqlNewDb"))})
       off->setEnabled(false);
-    (direction1 ? wizard->cmdDestDisconnect : wizard->cmdDir2MsSqlDisconnect)->setEnabled(true);
+    (direction1 ? control<ui::KivButtons_H>(*wizard, "cmdDestDisconnect")
+                : control<ui::KivButtons_H>(*wizard, "cmdDir2MsSqlDisconnect"))
+        ->setEnabled(true);
   }
 
   // Walks from page 0 to `page` (0 to 6, a page of `direction`), meeting every guard as a user would.
   void reach(wizard::Direction direction, int page, const QStringList& selected = {"orders"}) {
     ASSERT_EQ(wizard->mnCurStep, 0) << "reach starts on the first page";
-    (direction == wizard::DirectionMsSqlToMySql ? wizard->optMsSqlToMySql : wizard->optMySqlToMsSql)->click();
+    (direction == wizard::DirectionMsSqlToMySql ? control<QRadioButton>(*wizard, "optMsSqlToMySql")
+                                                : control<QRadioButton>(*wizard, "optMySqlToMsSql"))
+        ->click();
     if (page == 0) return;
     next();
     if (page == 1 || page == 3) return;
@@ -257,7 +293,7 @@ class WizardTest : public ::testing::Test {
     connectDestination();
     next();
     if (page == 5) return;
-    wizard->lstDestTables->addItems(selected);
+    control<QListWidget>(*wizard, "lstDestTables")->addItems(selected);
     next();
   }
 
