@@ -60,7 +60,7 @@ std::chrono::steady_clock::time_point frmWizard::now() const {
   return services_.clock ? services_.clock() : std::chrono::steady_clock::now();
 }
 
-void frmWizard::ReportMessage(QString Message, QString Title, std::int32_t& Style) {
+void frmWizard::ReportMessage(const QString& Message, const QString& Title, std::int32_t& Style) {
   if (batchMode())
     host_.WriteLogLine((Message + " - " + Title).toStdString());
   else

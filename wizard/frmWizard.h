@@ -340,7 +340,7 @@ class frmWizard final : public QWidget {
   void wireTransferPage();
   void cmdTransferTables_Click();
   void restoreReadyState();
-  void ReportMessage(QString Message, QString Title, std::int32_t& Style);
+  void ReportMessage(const QString& Message, const QString& Title, std::int32_t& Style);
   // Lets pending window messages run, so the page repaints and Cancel can be reached.
   void pump();
   std::chrono::steady_clock::time_point now() const;

@@ -17,6 +17,7 @@
 #include "platform/ado/Catalog.h"
 #include "platform/odbc/Backends.h"
 #include "platform/system/TextFile.h"
+#include "tests/support/AtScopeEnd.h"
 #include "tests/support/KnownDifferences.h"
 #include "tests/support/LiveMsSql.h"
 #include "tests/support/MariaDb.h"
@@ -292,20 +293,17 @@ TEST_F(MySqlToLiveMsSql, ABatchRunOfTheProgramConvertsEveryTable) {
 
 TEST_F(MySqlToLiveMsSql, TheWizardConvertsEveryTableIntoADatabaseItCreates) {
   const std::string created = testsupport::LiveMsSqlDatabase(*live).name() + "_wizard";
-  struct Dropped {  // the database the wizard makes, dropped again at the end
-    const testsupport::LiveMsSqlServer& server;
-    const std::string& name;
-    ~Dropped() {
-      try {
-        ado::Connection master;
-        master.setConnectionString(testsupport::liveMsSqlConnectionString(server));
-        master.Open();
-        master.Execute("drop database [" + name + "]");
-      } catch (const ado::Error&) {
-        // litter on the test server only
-      }
+  // The database the wizard makes, dropped again at the end.
+  const testsupport::AtScopeEnd dropped([&server = *live, &created] {
+    try {
+      ado::Connection master;
+      master.setConnectionString(testsupport::liveMsSqlConnectionString(server));
+      master.Open();
+      master.Execute("drop database [" + created + "]");
+    } catch (const ado::Error&) {
+      // litter on the test server only
     }
-  } dropped{*live, created};
+  });
 
   auto s = services();
   s.createDatabase = wizard::createServerDatabase;

@@ -29,7 +29,7 @@ TEST(NavigationTarget, FollowsTheTransitionTableAndGoesToTheFirstPageOtherwise) 
     for (auto direction : {DirectionMsSqlToMySql, DirectionMySqlToMsSql}) {
       for (std::int16_t from = 0; from <= 6; ++from) {
         const auto way = ways.find({button, direction, from});
-        const std::int16_t expected = way == ways.end() ? 0 : way->second;
+        const std::int16_t expected = way == ways.end() ? std::int16_t{0} : way->second;
         EXPECT_EQ(wizard::NavigationTarget(button, direction, from), expected)
             << "button " << button << ", direction " << direction << ", from page " << from;
       }

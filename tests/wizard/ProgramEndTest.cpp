@@ -1,5 +1,6 @@
 #include <QTimer>
 
+#include "tests/support/AtScopeEnd.h"
 #include "tests/wizard/WizardFixture.h"
 
 namespace wizardtest {
@@ -15,10 +16,7 @@ class ProgramEndTest : public WizardTest {
     WizardTest::SetUp();
     if (IsSkipped()) return;
     script.transfer = [this](engine::DatabaseObject&, engine::IDatabase&, const engine::NameList&) {
-      struct Connection {
-        bool& closed;
-        ~Connection() { closed = true; }
-      } connection{connectionClosed};
+      const testsupport::AtScopeEnd connection([this] { connectionClosed = true; });
       src().events().ConversionStarted(1, false);
       for (int row = 0; row < 3; ++row) {
         src().events().TableRecordConverted();

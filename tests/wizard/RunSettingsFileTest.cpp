@@ -158,7 +158,7 @@ TEST_F(RunSettingsFileTest, ReadsBooleansPortsModesAndTableListsInTheirSpellings
   const auto mode = [](std::int16_t expected) {
     return [expected](const ScriptedDatabase& src, const Transfer&) { EXPECT_EQ(src.ConvertMode(), expected); };
   };
-  const auto tables = [](engine::NameList expected) {
+  const auto tables = [](const engine::NameList& expected) {
     return [expected](const ScriptedDatabase&, const Transfer& transfer) { EXPECT_EQ(transfer.tables, expected); };
   };
   const std::vector<Case> cases = {

@@ -2,6 +2,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include "tests/support/AtScopeEnd.h"
 #include "tests/wizard/WizardFixture.h"
 #include "wizard/Encryptor.h"
 
@@ -106,10 +107,8 @@ TEST_F(StartUpTest, AConfigOfNineLinesIsUsedAndReportedAndOneOfElevenIsUsedSilen
 }
 
 TEST_F(StartUpTest, ABatchRunLoadsTheWizardWithoutSettingItUp) {
-  struct BatchMode {
-    BatchMode() { ui::Program::instance().setCommandLine("nightly.dcs"); }
-    ~BatchMode() { ui::Program::instance().setCommandLine(QString()); }
-  } batchMode;
+  ui::Program::instance().setCommandLine("nightly.dcs");
+  const testsupport::AtScopeEnd batchMode([] { ui::Program::instance().setCommandLine(QString()); });
   writeConfig("broken");
   load();
   EXPECT_TRUE(presenter.requests().empty());

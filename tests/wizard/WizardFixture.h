@@ -65,6 +65,8 @@ class ScriptedDatabase final : public engine::DatabaseObject {
  public:
   ScriptedDatabase(ServerKind serverKind, engine::Host& host, Script& script)
       : DatabaseObject(host), kind(serverKind), script_(script) {}
+  ScriptedDatabase(const ScriptedDatabase&) = delete;
+  ScriptedDatabase& operator=(const ScriptedDatabase&) = delete;
   ~ScriptedDatabase() override {
     if (listener != nullptr) ++script_.bindingsLeftAtDestruction;
   }
