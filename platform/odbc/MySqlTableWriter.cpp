@@ -42,10 +42,11 @@ Sending sending(ConnectionPool& pool, const std::string& table) {
       mode.find("STRICT_TRANS_TABLES") != std::string::npos || mode.find("STRICT_ALL_TABLES") != std::string::npos;
   if (text(row[0]) != "YES" || !strict) return {{}, texts};
   const auto packet = static_cast<std::size_t>(row[2].isNull() ? 0 : row[2].toInt64());
-  constexpr std::size_t mostRows = 1000;
+  constexpr std::size_t firstRows = 1000;
+  constexpr std::size_t mostRows = 8000;
   constexpr std::size_t mostMarkers = 65535;  // the server's limit for one prepared statement
   constexpr std::size_t mostBytes = 4 * 1024 * 1024;
-  return {{mostRows, mostMarkers, std::max<std::size_t>(1, std::min(mostBytes, packet / 4))}, texts};
+  return {{mostRows, mostMarkers, std::max<std::size_t>(1, std::min(mostBytes, packet / 4)), firstRows}, texts};
 }
 
 class MySqlTableWriter : public ado::provider::TableWriter {
