@@ -63,6 +63,7 @@ class MySqlTableWriter : public ado::provider::TableWriter {
     for (const MySqlColumn& c : columns_) {
       const ado::Column shown = mySqlCatalogColumn(c, bigIntAsInteger);
       fields_.push_back(ado::provider::fieldLike(shown.Name, shown, c.nullable));
+      assignments_.emplace_back(c);
     }
   }
   ~MySqlTableWriter() override { rows_.finishQuietly(); }
@@ -72,7 +73,7 @@ class MySqlTableWriter : public ado::provider::TableWriter {
   const std::vector<ado::provider::FieldInfo>& fields() const override { return fields_; }
 
   ado::Variant coerce(std::size_t field, const ado::Variant& value) const override {
-    return mySqlAssignable(columns_.at(field), value);
+    return assignments_.at(field).assignable(value);
   }
 
   void insert(const std::vector<std::optional<ado::Variant>>& row) override { rows_.add(row); }
@@ -142,6 +143,7 @@ class MySqlTableWriter : public ado::provider::TableWriter {
   std::string table_;
   std::vector<MySqlColumn> columns_;
   std::vector<ado::provider::FieldInfo> fields_;
+  std::vector<MySqlAssignment> assignments_;  // one per column
   // one per set of assigned fields, for rows on their own and for rows in bulk
   std::map<std::vector<bool>, std::unique_ptr<PreparedStatement>> statements_;
   std::map<std::vector<bool>, std::unique_ptr<PreparedStatement>> bulkStatements_;
