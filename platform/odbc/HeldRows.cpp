@@ -37,7 +37,10 @@ bool sameShape(const HeldRow& a, const HeldRow& b) {
 
 HeldRows::HeldRows(BatchLimits limits, std::function<void(const std::vector<const HeldRow*>&)> sendMany,
                    std::function<void(const HeldRow&)> sendOne)
-    : limits_(limits), sendMany_(std::move(sendMany)), sendOne_(std::move(sendOne)) {}
+    : limits_(limits),
+      statementRows_(std::clamp<std::size_t>(limits.firstRows, 1, limits.rows)),
+      sendMany_(std::move(sendMany)),
+      sendOne_(std::move(sendOne)) {}
 
 void HeldRows::add(HeldRow row) {
   tailBytes_ += sizeOf(row);
@@ -63,7 +66,7 @@ void HeldRows::finishQuietly() noexcept {
 bool HeldRows::statementReady() const {
   const std::size_t tail = held_.size() - oneByOne_;
   if (tail == 0) return false;
-  if (tail >= limits_.rows || tailBytes_ >= limits_.bytes) return true;
+  if (tail >= statementRows_ || tailBytes_ >= limits_.bytes) return true;
   if (assignedCount(held_.back()) * tail >= limits_.parameters) return true;
   return tail >= 2 && !sameShape(held_.back(), held_[held_.size() - 2]);
 }
@@ -72,7 +75,7 @@ std::size_t HeldRows::nextStatementRows() const {
   const HeldRow& first = held_.front();
   const std::size_t perRow = std::max<std::size_t>(1, assignedCount(first));
   const std::size_t most =
-      std::min({held_.size(), limits_.rows, std::max<std::size_t>(1, limits_.parameters / perRow)});
+      std::min({held_.size(), statementRows_, std::max<std::size_t>(1, limits_.parameters / perRow)});
   std::size_t rows = 1;
   std::size_t bytes = sizeOf(first);
   for (; rows < most && sameShape(held_[rows], first); ++rows) {
@@ -112,9 +115,11 @@ void HeldRows::send(bool all) {
       // None of them is stored: each goes again on its own, to be refused for itself (and every
       // failure thus drops a row, so sending always comes to an end).
       oneByOne_ = rows;
+      statementRows_ = std::clamp<std::size_t>(limits_.firstRows, 1, limits_.rows);
       continue;
     }
     held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(rows));
+    if (rows == statementRows_) statementRows_ = std::min(limits_.rows, 2 * statementRows_);
   }
   lastCallFailed_ = false;
 }

@@ -17,10 +17,14 @@ namespace odbc {
 
 using HeldRow = RowValues;
 
+// A statement starts at `firstRows` rows and takes twice as many after each one that went through,
+// up to `rows`: the first rows are stored soon, and a large table goes in few transactions. After
+// a statement that failed (its rows then go one by one) it starts again at `firstRows`.
 struct BatchLimits {
   std::size_t rows = 1;        // 1: every row is sent on its own as it comes
   std::size_t parameters = 1;  // values in one statement
   std::size_t bytes = 1;       // an estimate of the values' size in one statement
+  std::size_t firstRows = rows;
 };
 
 class HeldRows {
@@ -46,6 +50,7 @@ class HeldRows {
   std::size_t nextStatementRows() const;
 
   BatchLimits limits_;
+  std::size_t statementRows_;  // the most rows of the next statement
   std::function<void(const std::vector<const HeldRow*>&)> sendMany_;
   std::function<void(const HeldRow&)> sendOne_;
   std::deque<HeldRow> held_;

@@ -8,6 +8,7 @@
 #include "platform/ado/Error.h"
 #include "platform/odbc/MySqlCharacterSets.h"
 #include "platform/odbc/Utf16.h"
+#include "platform/odbc/Utf8Validation.h"
 
 namespace odbc {
 
@@ -138,7 +139,12 @@ IntegerRange integerRange(const MySqlColumn& c) {
   return u ? IntegerRange{0, 4294967295u} : IntegerRange{-2147483648LL, 2147483647};
 }
 
-Variant integerValue(const MySqlColumn& column, const Variant& value) {
+struct IntegerColumn {
+  IntegerRange range;
+  bool isUnsigned;
+};
+
+Variant integerValue(const IntegerColumn& column, const Variant& value) {
   ExactNumber n = exactNumber(numberText(value));
   roundTo(n, 0);
   const std::string magnitudeText = n.digits.empty() ? "0" : n.digits;
@@ -146,10 +152,10 @@ Variant integerValue(const MySqlColumn& column, const Variant& value) {
   const auto [end, error] =
       std::from_chars(magnitudeText.data(), magnitudeText.data() + magnitudeText.size(), magnitude);
   if (error != std::errc() || end != magnitudeText.data() + magnitudeText.size()) refuse();
-  const IntegerRange range = integerRange(column);
+  const IntegerRange& range = column.range;
   if (!n.negative || magnitude == 0) {
     if (magnitude > range.greatest) refuse();
-    if (column.isUnsigned()) return Variant::fromUInt(magnitude);
+    if (column.isUnsigned) return Variant::fromUInt(magnitude);
     return Variant::fromInt(static_cast<std::int64_t>(magnitude));
   }
   const auto least = static_cast<std::uint64_t>(-(range.least + 1)) + 1;  // |least| without overflow
@@ -209,8 +215,7 @@ Variant bitsValue(const MySqlColumn& column, const Variant& value) {
     if (bytes.size() - first > 8) refuse();
     for (std::size_t i = first; i < bytes.size(); ++i) v = (v << 8) | bytes[i];
   } else {
-    const Variant whole =
-        integerValue(MySqlColumn{"", "bigint", "bigint unsigned", {}, {}, {}, {}, {}, {}, true}, value);
+    const Variant whole = integerValue({{0, std::numeric_limits<std::uint64_t>::max()}, true}, value);
     v = whole.toUInt64();
   }
   if (bits < 64 && v >> bits) refuse();
@@ -260,7 +265,7 @@ Variant temporalValue(const MySqlColumn& column, const Variant& value) {
   return Variant::fromDateTime(*moment);
 }
 
-Variant textValue(const MySqlColumn& column, const Variant& value) {
+Variant textValue(const MySqlColumn& column, bool utf8mb4, const Variant& value) {
   std::string text;
   if (value.kind() == Kind::Binary) {
     const auto& bytes = value.bytes();
@@ -268,14 +273,21 @@ Variant textValue(const MySqlColumn& column, const Variant& value) {
   } else {
     text = value.toText();
   }
-  const auto characters = codePoints(text);
-  if (!characters) refuse();
-  const auto bytes = mySqlEncodedLength(*characters, column.characterSet);
-  if (!bytes) refuse();
+  std::optional<std::size_t> characters;
+  std::optional<std::size_t> bytes;
+  if (utf8mb4) {
+    // Any well-formed text, in its own bytes: counted in place, without a copy of its code points.
+    characters = utf8CodePointCount(text);
+    bytes = text.size();
+  } else if (const auto points = codePoints(text)) {
+    characters = points->size();
+    bytes = mySqlEncodedLength(*points, column.characterSet);
+  }
+  if (!characters || !bytes) refuse();
   const std::string& t = column.dataType;
   const bool countsBytes = t == "tinytext" || t == "text" || t == "mediumtext" || t == "longtext" || t == "json";
   if (countsBytes && column.octetLength && static_cast<std::int64_t>(*bytes) > *column.octetLength) refuse();
-  if (!countsBytes && column.characterLength && static_cast<std::int64_t>(characters->size()) > *column.characterLength)
+  if (!countsBytes && column.characterLength && static_cast<std::int64_t>(*characters) > *column.characterLength)
     refuse();
   return Variant::fromText(std::move(text));
 }
@@ -316,22 +328,53 @@ bool isOneOf(const std::string& t, std::initializer_list<const char*> names) {
 
 }  // namespace
 
-ado::Variant mySqlAssignable(const MySqlColumn& column, const ado::Variant& value) {
+MySqlAssignment::MySqlAssignment(MySqlColumn column) : column_(std::move(column)), isUnsigned_(column_.isUnsigned()) {
+  const IntegerRange range = integerRange(column_);
+  least_ = range.least;
+  greatest_ = range.greatest;
+  const std::string& t = column_.dataType;
+  if (isOneOf(t, {"tinyint", "smallint", "mediumint", "int", "integer", "bigint", "year"}))
+    family_ = Family::Integer;
+  else if (isOneOf(t, {"float", "double", "real"}))
+    family_ = Family::Floating;
+  else if (isOneOf(t, {"decimal", "numeric"}))
+    family_ = Family::Decimal;
+  else if (t == "bit")
+    family_ = column_.numericPrecision.value_or(1) == 1 ? Family::Boolean : Family::Bits;
+  else if (isOneOf(t, {"date", "time", "datetime", "timestamp"}))
+    family_ = Family::Temporal;
+  else if (isOneOf(t, {"char", "varchar", "tinytext", "text", "mediumtext", "longtext", "json", "enum", "set", "uuid",
+                       "inet4", "inet6"}))
+    family_ = Family::Text;
+  else if (isOneOf(t, {"binary", "varbinary", "tinyblob", "blob", "mediumblob", "longblob", "geometry", "point",
+                       "linestring", "polygon", "multipoint", "multilinestring", "multipolygon", "geometrycollection"}))
+    family_ = Family::Binary;
+  utf8mb4_ = column_.characterSet == "utf8mb4";
+}
+
+ado::Variant MySqlAssignment::assignable(const ado::Variant& value) const {
   if (value.isNull() || value.isEmpty()) return Variant::null();
-  const std::string& t = column.dataType;
   try {
-    if (isOneOf(t, {"tinyint", "smallint", "mediumint", "int", "integer", "bigint", "year"}))
-      return integerValue(column, value);
-    if (isOneOf(t, {"float", "double", "real"})) return floatingValue(column, value);
-    if (isOneOf(t, {"decimal", "numeric"})) return decimalValue(column, value);
-    if (t == "bit") return column.numericPrecision.value_or(1) == 1 ? booleanValue(value) : bitsValue(column, value);
-    if (isOneOf(t, {"date", "time", "datetime", "timestamp"})) return temporalValue(column, value);
-    if (isOneOf(t, {"char", "varchar", "tinytext", "text", "mediumtext", "longtext", "json", "enum", "set", "uuid",
-                    "inet4", "inet6"}))
-      return textValue(column, value);
-    if (isOneOf(t, {"binary", "varbinary", "tinyblob", "blob", "mediumblob", "longblob", "geometry", "point",
-                    "linestring", "polygon", "multipoint", "multilinestring", "multipolygon", "geometrycollection"}))
-      return binaryValue(column, value);
+    switch (family_) {
+      case Family::Integer:
+        return integerValue({{least_, greatest_}, isUnsigned_}, value);
+      case Family::Floating:
+        return floatingValue(column_, value);
+      case Family::Decimal:
+        return decimalValue(column_, value);
+      case Family::Boolean:
+        return booleanValue(value);
+      case Family::Bits:
+        return bitsValue(column_, value);
+      case Family::Temporal:
+        return temporalValue(column_, value);
+      case Family::Text:
+        return textValue(column_, utf8mb4_, value);
+      case Family::Binary:
+        return binaryValue(column_, value);
+      case Family::Other:
+        break;
+    }
   } catch (const ado::Error& failure) {
     if (failure.Number() == ado::errc::ErrorsOccurred) throw;
     refuse();  // a conversion of the Variant itself failed

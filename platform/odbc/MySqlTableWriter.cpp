@@ -15,43 +15,55 @@ namespace odbc {
 
 namespace {
 
+// How the rows are sent: how many to a statement, and how texts cross to the driver.
+struct Sending {
+  BatchLimits limits;
+  TextEncoding texts = TextEncoding::Utf16;
+};
+
 // Many rows go in one INSERT only where that statement is all or nothing and refuses what a
 // one-row INSERT refuses: a transactional engine under a strict SQL mode. A non-strict multi-row
 // INSERT stores the column's implicit default where a one-row INSERT refuses a NULL, and a
 // non-transactional table keeps the rows before a refused one.
-BatchLimits batchLimits(ConnectionPool& pool, const std::string& table) {
+Sending sending(ConnectionPool& pool, const std::string& table) {
   auto results = pool.query(
       "SELECT (SELECT e.TRANSACTIONS FROM information_schema.TABLES t JOIN information_schema.ENGINES e "
       "ON e.ENGINE = t.ENGINE WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME = ? LIMIT 1), "
-      "@@SESSION.sql_mode, @@SESSION.max_allowed_packet",
+      "@@SESSION.sql_mode, @@SESSION.max_allowed_packet, @@SESSION.character_set_client",
       {ado::Variant::fromText(table)});
   std::vector<ado::Variant> row;
   if (!results->fetch(row)) return {};
   const auto text = [](const ado::Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); };
+  // The server reads a text parameter in the client character set: where that is utf8mb4, the
+  // UTF-8 the driver would make from UTF-16 is the text itself.
+  const TextEncoding texts = text(row[3]) == "utf8mb4" ? TextEncoding::Utf8 : TextEncoding::Utf16;
   const std::string mode = text(row[1]);
   const bool strict =
       mode.find("STRICT_TRANS_TABLES") != std::string::npos || mode.find("STRICT_ALL_TABLES") != std::string::npos;
-  if (text(row[0]) != "YES" || !strict) return {};
+  if (text(row[0]) != "YES" || !strict) return {{}, texts};
   const auto packet = static_cast<std::size_t>(row[2].isNull() ? 0 : row[2].toInt64());
-  constexpr std::size_t mostRows = 1000;
+  constexpr std::size_t firstRows = 1000;
+  constexpr std::size_t mostRows = 8000;
   constexpr std::size_t mostMarkers = 65535;  // the server's limit for one prepared statement
   constexpr std::size_t mostBytes = 4 * 1024 * 1024;
-  return {mostRows, mostMarkers, std::max<std::size_t>(1, std::min(mostBytes, packet / 4))};
+  return {{mostRows, mostMarkers, std::max<std::size_t>(1, std::min(mostBytes, packet / 4)), firstRows}, texts};
 }
 
 class MySqlTableWriter : public ado::provider::TableWriter {
  public:
   MySqlTableWriter(std::shared_ptr<ConnectionPool> pool, std::string table, std::vector<MySqlColumn> columns,
-                   bool bigIntAsInteger, BatchLimits limits)
+                   bool bigIntAsInteger, Sending how)
       : pool_(std::move(pool)),
         table_(std::move(table)),
         columns_(std::move(columns)),
+        texts_(how.texts),
         rows_(
-            limits, [this](const std::vector<const HeldRow*>& rows) { insertMany(rows); },
+            how.limits, [this](const std::vector<const HeldRow*>& rows) { insertMany(rows); },
             [this](const HeldRow& row) { insertOne(row); }) {
     for (const MySqlColumn& c : columns_) {
       const ado::Column shown = mySqlCatalogColumn(c, bigIntAsInteger);
       fields_.push_back(ado::provider::fieldLike(shown.Name, shown, c.nullable));
+      assignments_.emplace_back(c);
     }
   }
   ~MySqlTableWriter() override { rows_.finishQuietly(); }
@@ -61,7 +73,7 @@ class MySqlTableWriter : public ado::provider::TableWriter {
   const std::vector<ado::provider::FieldInfo>& fields() const override { return fields_; }
 
   ado::Variant coerce(std::size_t field, const ado::Variant& value) const override {
-    return mySqlAssignable(columns_.at(field), value);
+    return assignments_.at(field).assignable(value);
   }
 
   void insert(const std::vector<std::optional<ado::Variant>>& row) override { rows_.add(row); }
@@ -85,7 +97,7 @@ class MySqlTableWriter : public ado::provider::TableWriter {
     appendValues(row, values);
     auto& statement = statements_[assigned];
     if (!statement) statement = pool_->prepare(insertText(assigned));
-    statement->execute(values);
+    statement->execute(values, texts_);
   }
 
   // One statement, so one transaction under autocommit: all the rows or, on a failure, none. The
@@ -96,7 +108,7 @@ class MySqlTableWriter : public ado::provider::TableWriter {
     if (ParameterArrays::fit(rows)) {
       auto& statement = bulkStatements_[assigned];
       if (!statement) statement = pool_->prepare(insertText(assigned));
-      return statement->executeRows(rows);
+      return statement->executeRows(rows, texts_);
     }
     std::string text = insertHead(assigned);
     for (const HeldRow* row : rows) {
@@ -131,9 +143,11 @@ class MySqlTableWriter : public ado::provider::TableWriter {
   std::string table_;
   std::vector<MySqlColumn> columns_;
   std::vector<ado::provider::FieldInfo> fields_;
+  std::vector<MySqlAssignment> assignments_;  // one per column
   // one per set of assigned fields, for rows on their own and for rows in bulk
   std::map<std::vector<bool>, std::unique_ptr<PreparedStatement>> statements_;
   std::map<std::vector<bool>, std::unique_ptr<PreparedStatement>> bulkStatements_;
+  TextEncoding texts_;
   HeldRows rows_;  // last: its end may still write through the members above
 };
 
@@ -150,9 +164,9 @@ std::unique_ptr<ado::provider::TableWriter> openMySqlTable(std::shared_ptr<Conne
     throw ado::Error(ado::errc::ErrorsInCommand, "MariaDB Connector/ODBC", text,
                      {ado::ErrorEntry{ado::errc::ErrorsInCommand, 1146, text, "42S02"}});
   }
-  const BatchLimits limits = batchLimits(*pool, table);
+  const Sending how = sending(*pool, table);
   return std::make_unique<MySqlTableWriter>(std::move(pool), std::move(table), std::move(columns), bigIntAsInteger,
-                                            limits);
+                                            how);
 }
 
 }  // namespace odbc

@@ -1,10 +1,12 @@
 #pragma once
 // Rows bound to a one-row statement's "?" markers column by column, as arrays, so that the driver
 // sends all of them in one exchange (a bulk execution). Each column's values must be of one kind
-// (Null aside) and short enough for a slot of fixed size.
+// (Null aside) and short enough for a slot of fixed size. The buffers are kept from one binding to
+// the next, so that batch after batch of rows does not allocate them afresh.
 #include <sql.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ado/Variant.h"
@@ -14,12 +16,20 @@ namespace odbc {
 
 using RowValues = std::vector<std::optional<ado::Variant>>;  // unassigned fields are nullopt
 
+// How texts cross to the driver: as UTF-16, which it converts to the connection's character set,
+// or, where that character set is utf8mb4, as the UTF-8 bytes themselves, which it passes on
+// unchanged. MariaDB Connector/ODBC 3.1 takes a UTF-16 unit whose low byte is D8 to DB for the
+// start of a surrogate pair when it measures a text, so UTF-16 adds bytes to such a text.
+enum class TextEncoding { Utf16, Utf8 };
+
 class ParameterArrays {
  public:
   // False when the rows cannot go as arrays (mixed kinds in a column, a long value).
   static bool fit(const std::vector<const RowValues*>& rows);
-  // Binds the assigned fields of `rows` (all assigned alike); the buffers live as long as this.
-  void bind(SQLHSTMT statement, const std::vector<const RowValues*>& rows, const Backend& backend);
+  // Binds the assigned fields of `rows` (all assigned alike); the buffers stay valid until the
+  // next binding. A column holding a text that is not well-formed UTF-8 goes as UTF-16 whatever
+  // `texts` says, so that it is sent as a single row's parameter sends it.
+  void bind(SQLHSTMT statement, const std::vector<const RowValues*>& rows, const Backend& backend, TextEncoding texts);
 
  private:
   struct Column {
@@ -27,6 +37,7 @@ class ParameterArrays {
     std::vector<SQLLEN> indicators;
   };
   std::vector<Column> columns_;
+  std::vector<std::string> made_;  // one column's values made as text, kept for their storage
 };
 
 }  // namespace odbc

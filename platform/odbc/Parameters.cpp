@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/odbc/ConnectionPool.h"
+#include "platform/odbc/Utf8Validation.h"
 
 namespace odbc {
 
@@ -26,7 +27,8 @@ BoundParameters::BoundParameters(SQLHSTMT statement, const std::vector<ado::Vari
   bind(statement, values, backend);
 }
 
-void BoundParameters::bind(SQLHSTMT statement, const std::vector<ado::Variant>& values, const Backend& backend) {
+void BoundParameters::bind(SQLHSTMT statement, const std::vector<ado::Variant>& values, const Backend& backend,
+                           TextEncoding texts) {
   using Kind = ado::Variant::Kind;
   // The buffers of an earlier statement are used again, so many rows at once do not allocate
   // their buffers afresh each time.
@@ -98,6 +100,14 @@ void BoundParameters::bind(SQLHSTMT statement, const std::vector<ado::Variant>& 
         length = static_cast<SQLLEN>(b.text.size());
         break;
       case Kind::Text:
+        if (texts == TextEncoding::Utf8 && utf8CodePointCount(*value.get<std::string>())) {
+          b.text = *value.get<std::string>();
+          sqlType = b.text.size() > longTextUnits ? SQL_LONGVARCHAR : SQL_VARCHAR;
+          size = std::max<SQLULEN>(1, b.text.size());
+          data = b.text.data();
+          length = static_cast<SQLLEN>(b.text.size());
+          break;
+        }
         b.wideText = toUtf16(*value.get<std::string>());
         cType = SQL_C_WCHAR;
         sqlType = b.wideText.size() > longTextUnits ? SQL_WLONGVARCHAR : SQL_WVARCHAR;

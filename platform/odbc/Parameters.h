@@ -9,6 +9,7 @@
 
 #include "platform/ado/Variant.h"
 #include "platform/odbc/Backend.h"
+#include "platform/odbc/ParameterArrays.h"
 #include "platform/odbc/Utf16.h"
 
 namespace odbc {
@@ -17,8 +18,9 @@ class BoundParameters {
  public:
   BoundParameters() = default;
   BoundParameters(SQLHSTMT statement, const std::vector<ado::Variant>& values, const Backend& backend);
-  // Binds `values` in place of what was bound before.
-  void bind(SQLHSTMT statement, const std::vector<ado::Variant>& values, const Backend& backend);
+  // Binds `values` in place of what was bound before; texts as ParameterArrays binds them.
+  void bind(SQLHSTMT statement, const std::vector<ado::Variant>& values, const Backend& backend,
+            TextEncoding texts = TextEncoding::Utf16);
   BoundParameters(const BoundParameters&) = delete;
   BoundParameters& operator=(const BoundParameters&) = delete;
 
@@ -29,7 +31,7 @@ class BoundParameters {
     SQLDOUBLE real = 0;
     SQLREAL single = 0;
     unsigned char boolean = 0;
-    std::string text;  // SQL_C_CHAR values: decimals and date-times
+    std::string text;  // SQL_C_CHAR values: decimals, date-times and UTF-8 texts
     Utf16 wideText;
     ado::Bytes bytes;
     SQLLEN indicator = 0;

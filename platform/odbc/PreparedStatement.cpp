@@ -43,16 +43,16 @@ SQLHSTMT PreparedStatement::preparedOn(const ConnectionPool::Lease& lease) {
   return statement_->get();
 }
 
-void PreparedStatement::execute(const std::vector<ado::Variant>& parameters) {
+void PreparedStatement::execute(const std::vector<ado::Variant>& parameters, TextEncoding texts) {
   const Backend& backend = pool_->backend();
   ConnectionPool::Lease lease = pool_->acquire(preparedOn_);
   const SQLHSTMT statement = preparedOn(lease);
   const Reset reset{statement};
-  bound_.bind(statement, parameters, backend);
+  bound_.bind(statement, parameters, backend, texts);
   readThrough(statement, SQLExecute(statement), backend);
 }
 
-void PreparedStatement::executeRows(const std::vector<const RowValues*>& rows) {
+void PreparedStatement::executeRows(const std::vector<const RowValues*>& rows, TextEncoding texts) {
   const Backend& backend = pool_->backend();
   ConnectionPool::Lease lease = pool_->acquire(preparedOn_);
   const SQLHSTMT statement = preparedOn(lease);
@@ -69,7 +69,7 @@ void PreparedStatement::executeRows(const std::vector<const RowValues*>& rows) {
       SQLSetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     }
   } transaction{connection};
-  std::vector<SQLUSMALLINT> statuses(rows.size(), SQL_PARAM_UNUSED);
+  statuses_.assign(rows.size(), SQL_PARAM_UNUSED);
   SQLULEN processed = 0;
   {
     struct Single {
@@ -86,16 +86,17 @@ void PreparedStatement::executeRows(const std::vector<const RowValues*>& rows) {
         SQL_HANDLE_STMT, statement, backend);
     check(SQLSetStmtAttr(statement, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(rows.size()), 0),
           SQL_HANDLE_STMT, statement, backend);
-    check(SQLSetStmtAttr(statement, SQL_ATTR_PARAM_STATUS_PTR, statuses.data(), 0), SQL_HANDLE_STMT, statement,
+    check(SQLSetStmtAttr(statement, SQL_ATTR_PARAM_STATUS_PTR, statuses_.data(), 0), SQL_HANDLE_STMT, statement,
           backend);
     check(SQLSetStmtAttr(statement, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0), SQL_HANDLE_STMT, statement, backend);
-    arrays_.bind(statement, rows, backend);
+    arrays_.bind(statement, rows, backend, texts);
     readThrough(statement, SQLExecute(statement), backend);
   }
   // A driver may answer success with some rows refused: then the whole goes again row by row.
-  const bool allStored = processed == rows.size() && std::all_of(statuses.begin(), statuses.end(), [](SQLUSMALLINT s) {
-                           return s == SQL_PARAM_SUCCESS || s == SQL_PARAM_SUCCESS_WITH_INFO;
-                         });
+  const bool allStored =
+      processed == rows.size() && std::all_of(statuses_.begin(), statuses_.end(), [](SQLUSMALLINT s) {
+        return s == SQL_PARAM_SUCCESS || s == SQL_PARAM_SUCCESS_WITH_INFO;
+      });
   if (!allStored) throw ado::Error(ado::errc::ErrorsInCommand, "Tablora", "Rows of a bulk insert were refused.");
   check(SQLEndTran(SQL_HANDLE_DBC, connection, SQL_COMMIT), SQL_HANDLE_DBC, connection, backend);
   transaction.committed = true;

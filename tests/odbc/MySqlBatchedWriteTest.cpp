@@ -249,3 +249,102 @@ TEST_F(MySqlBatchedWriteTest, BatchedValuesAreStoredAsRowByRowStoresThem) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string hexOf(std::string_view bytes) {
+  constexpr char digits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (const char c : bytes) {
+    hex += digits[static_cast<unsigned char>(c) >> 4];
+    hex += digits[static_cast<unsigned char>(c) & 15];
+  }
+  return hex;
+}
+
+// Texts, batched and row by row, reach the server exact, into utf8mb4 and Latin-1 columns: bound
+// as their UTF-8 bytes (the connection's character set is utf8mb4), they pass the driver's own
+// conversion from UTF-16 by, which took a unit whose low byte is D8 to DB ("\u00D8", "\u4ED8") for
+// the start of a surrogate pair and so added bytes to the text or ran past its end.
+TEST_F(MySqlBatchedWriteTest, TextsArriveAsTheirBytes) {
+  // The 256 characters of MySQL's latin1 (Windows-1252, the five bytes it leaves out kept as C1
+  // controls), in UTF-8 and in their bytes; and U+0000 to U+00FF in UTF-8.
+  constexpr char32_t high[] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                               0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                               0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  const auto utf8 = [](char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+  };
+  std::string everyLatin1, everyByte, firstCodePoints;
+  for (char32_t c = 0; c < 256; ++c) {
+    everyLatin1 += utf8(c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c);
+    everyByte += static_cast<char>(c);
+    firstCodePoints += utf8(c);
+  }
+  struct TextCase {
+    std::optional<std::string> text;  // nullopt: Null
+    std::optional<std::string> latin1;
+    std::string_view latin1Bytes;  // as the Latin-1 column holds it
+  };
+  const std::string nul("a\0b", 3);
+  const std::vector<TextCase> cases = {
+      {firstCodePoints, everyLatin1, everyByte},
+      {"\xF0\x9F\x98\x80\xF0\x9D\x84\x9E \xE4\xB8\xAD\xE6\x96\x87 \xEF\xBF\xBD", "\xC3\xA9", "\xE9"},  // 😀𝄞 中文 U+FFFD
+      {"", "", ""},
+      {"\xC3\x98", "\xC3\x98", "\xD8"},                                                         // Ø alone
+      {"\xE4\xBB\x98\xC3\x99x\xC3\x9A\xC3\x9B", "\xC3\x99x\xC3\x9A\xC3\x9B", "\xD9x\xDA\xDB"},  // 付Ùx ÚÛ
+      {std::nullopt, std::nullopt, ""},
+      {nul, nul, nul},
+      {"it's \\ \"q\" ' or 1=1 -- ", "\xC2\xA0\xC3\xBF", "\xA0\xFF"},
+  };
+  const std::string columns =
+      "(id int primary key, u varchar(300) character set utf8mb4, l varchar(300) character set latin1,"
+      " t text character set utf8mb4, b varbinary(300))";
+  db.run("create table batched " + columns + " engine=InnoDB; create table single " + columns + " engine=MyISAM");
+  constexpr int rows = 1200;
+  for (const char* table : {"`batched`", "`single`"}) {
+    ado::Connection connection = connect();
+    ado::Recordset target;
+    target.Open(table, connection, ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdTable);
+    for (int id = 0; id < rows; ++id) {
+      const TextCase& c = cases[static_cast<std::size_t>(id) % cases.size()];
+      const auto text = [](const std::optional<std::string>& t) { return t ? Variant::fromText(*t) : Variant::null(); };
+      target.AddNew();
+      target.Fields()["id"].setValue(Variant::fromInt(id));
+      target.Fields()["u"].setValue(text(c.text));
+      target.Fields()["l"].setValue(text(c.latin1));
+      target.Fields()["t"].setValue(text(c.text));
+      target.Fields()["b"].setValue(c.text ? Variant::fromBytes(ado::Bytes(everyByte.begin(), everyByte.end()))
+                                           : Variant::null());
+      target.Update();
+    }
+    target.Close();
+  }
+  std::string expected;
+  for (int id = 0; id < rows; ++id) {
+    const TextCase& c = cases[static_cast<std::size_t>(id) % cases.size()];
+    const std::string text = c.text ? hexOf(*c.text) : "N";
+    expected += std::to_string(id) + "\t" + text + "\t" + (c.latin1 ? hexOf(c.latin1Bytes) : "N") + "\t" + text + "\t" +
+                (c.text ? hexOf(everyByte) : "N") + "\n";
+  }
+  const auto content = [&](const std::string& table) {
+    return db.run(
+        "select id, ifnull(hex(u), 'N'), ifnull(hex(l), 'N'), ifnull(hex(t), 'N'), ifnull(hex(b), 'N') from " + table +
+        " order by id");
+  };
+  EXPECT_EQ(content("batched"), expected);
+  EXPECT_EQ(content("single"), expected);
+}
+
+}  // namespace
