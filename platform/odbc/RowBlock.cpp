@@ -36,9 +36,8 @@ std::optional<std::size_t> slotFor(const RowBlock::Column& column) {
     case ValueReading::Integer:
     case ValueReading::UnsignedInteger:
     case ValueReading::Double:
+    case ValueReading::Single:  // fetched as a double, see boundType
       return sizeof(std::int64_t);
-    case ValueReading::Single:
-      return sizeof(float);
     case ValueReading::Boolean:
       return sizeof(unsigned char);
     case ValueReading::Decimal:
@@ -61,6 +60,12 @@ std::optional<std::size_t> slotFor(const RowBlock::Column& column) {
   }
   if (width && *width > widestSlot) return std::nullopt;
   return width;
+}
+
+// Connector/ODBC 3.1 steps through an array of SQL_C_FLOAT by more than a float, so a single comes
+// as a double, which holds it exactly.
+SQLSMALLINT boundType(ValueReading reading) {
+  return reading == ValueReading::Single ? SQL_C_DOUBLE : cTypeOf(reading);
 }
 
 }  // namespace
@@ -88,7 +93,7 @@ RowBlock::RowBlock(SQLHSTMT statement, const std::vector<Column>& columns, SQLUI
   bool pastLong = false;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     Binding& binding = bindings_[i];
-    binding.cType = cTypeOf(columns[i].reading);
+    binding.cType = boundType(columns[i].reading);
     if (slots[i] && (anyColumn || !pastLong)) {
       binding.width = *slots[i];
     } else if (!slots[i] && boundToo) {
@@ -159,7 +164,7 @@ ado::Variant RowBlock::value(std::size_t row, std::size_t column) const {
     case ValueReading::UnsignedInteger:
       return Variant::fromUInt(fixed(SQLUBIGINT{}));
     case ValueReading::Single:
-      return Variant::fromSingle(fixed(SQLREAL{}));
+      return Variant::fromSingle(static_cast<SQLREAL>(fixed(SQLDOUBLE{})));
     case ValueReading::Double:
       return Variant::fromDouble(fixed(SQLDOUBLE{}));
     case ValueReading::Boolean:

@@ -29,6 +29,8 @@ class StatementResults : public ado::provider::ResultStream {
   bool nextResult() override;
 
   const std::vector<ColumnReading>& columns() const noexcept { return columns_; }
+  // Rows one fetch of the current result brings at most (1 for a result with long columns).
+  std::size_t rowsPerFetch() const noexcept { return block_ ? block_->capacity() : 0; }
 
  private:
   enum class Position { OnResult, BeforeNextResult, AfterLast };
