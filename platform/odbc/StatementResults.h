@@ -1,7 +1,7 @@
 #pragma once
 // The results of one statement, read forward from the driver a block of rows at a time
-// (RowBlock): nothing is read before it is asked for, so no result is ever held whole. The statement keeps its physical
-// connection until its last result has been read (or it is dropped).
+// (RowBlock): nothing is read before it is asked for, so no result is ever held whole. The
+// statement keeps its physical connection until its last result has been read (or it is dropped).
 #include <memory>
 #include <optional>
 #include <string>

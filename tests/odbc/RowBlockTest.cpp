@@ -325,4 +325,17 @@ TEST_F(LiveRowBlockTest, ValuesAndRowCountsAroundTheBlockSizeAreTheSameAsValueBy
   }
 }
 
+// Characters beyond the first plane take two UTF-16 units each; two of them fill an nvarchar(4)
+// to its last unit, which its slot holds.
+TEST_F(LiveRowBlockTest, TextThatFillsItsColumnWithSurrogatePairsFitsItsSlot) {
+  database->connection().Execute("create table e (id int not null primary key, s nvarchar(4))");
+  database->connection().Execute(
+      "insert into e values (1, N'\xF0\x9F\x98\x80\xF0\x9F\x98\x80'), (2, N'abcd'), (3, null)");
+  const Reading read = expectSameBothWays(*pool, "select * from e order by id");
+  EXPECT_GT(read.rowsPerFetch, 1u);
+  EXPECT_FALSE(read.failure.has_value());
+  ASSERT_EQ(read.rows.size(), 3u);
+  EXPECT_EQ(read.rows[0][1], Variant::fromText("\xF0\x9F\x98\x80\xF0\x9F\x98\x80"));
+}
+
 }  // namespace
