@@ -15,7 +15,7 @@ namespace odbc {
 namespace {
 
 // A block is a few hundred kilobytes whatever the table, so memory stays flat.
-constexpr std::size_t blockBytes = 256 * 1024;
+constexpr std::size_t blockBytes = std::size_t{256} * 1024;
 constexpr std::size_t mostRows = 256;
 // A slot wider than this makes its column a long one.
 constexpr std::size_t widestSlot = 8192;
@@ -65,7 +65,7 @@ std::optional<std::size_t> slotFor(const RowBlock::Column& column) {
 // Connector/ODBC 3.1 steps through an array of SQL_C_FLOAT by more than a float, so a single comes
 // as a double, which holds it exactly.
 SQLSMALLINT boundType(ValueReading reading) {
-  return reading == ValueReading::Single ? SQL_C_DOUBLE : cTypeOf(reading);
+  return reading == ValueReading::Single ? static_cast<SQLSMALLINT>(SQL_C_DOUBLE) : cTypeOf(reading);
 }
 
 }  // namespace

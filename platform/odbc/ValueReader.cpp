@@ -13,7 +13,7 @@ namespace odbc {
 
 namespace {
 
-constexpr std::size_t chunkSize = 64 * 1024;
+constexpr std::size_t chunkSize = std::size_t{64} * 1024;
 
 std::string trimmedText(const char* data, std::size_t length) {
   std::size_t begin = 0;

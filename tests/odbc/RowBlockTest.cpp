@@ -92,7 +92,7 @@ Reading expectSameBothWays(odbc::ConnectionPool& pool, const std::string& sql) {
   return blocks;
 }
 
-std::shared_ptr<odbc::ConnectionPool> connect(std::shared_ptr<const odbc::Backend> backend,
+std::shared_ptr<odbc::ConnectionPool> connect(const std::shared_ptr<const odbc::Backend>& backend,
                                               const std::string& adoConnectionString) {
   const auto properties = ado::ConnectionProperties::parse(adoConnectionString);
   return odbc::ConnectionPool::connect(std::make_shared<odbc::Environment>(), backend,
