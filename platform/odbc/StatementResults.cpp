@@ -12,6 +12,11 @@ StatementResults::StatementResults(ConnectionPool::Lease lease, const std::strin
     : lease_(std::move(lease)), backend_(lease_.backend()), reader_(backend_) {
   statement_ = std::make_unique<StatementHandle>(lease_.connection());
   const SQLHSTMT statement = statement_->get();
+  // What the driver lets SQLGetData read beside bound columns; a driver that does not say allows
+  // nothing beyond the ODBC minimum.
+  if (!SQL_SUCCEEDED(SQLGetInfoW(lease_.connection(), SQL_GETDATA_EXTENSIONS, &getDataExtensions_,
+                                 sizeof getDataExtensions_, nullptr)))
+    getDataExtensions_ = 0;
   // The command timeout rests on it: a driver that refuses it, or puts another value in its place
   // (01S02, "Option value changed"), fails the statement.
   if (const auto timeout = backend_.queryTimeoutSeconds()) {
@@ -32,6 +37,7 @@ StatementResults::StatementResults(ConnectionPool::Lease lease, const std::strin
 }
 
 bool StatementResults::advance() {
+  block_.reset();
   columns_.clear();
   fields_.clear();
   for (;;) {
@@ -60,8 +66,10 @@ void StatementResults::describeColumns() {
   const SQLHSTMT statement = statement_->get();
   SQLSMALLINT count = 0;
   check(SQLNumResultCols(statement, &count), SQL_HANDLE_STMT, statement, backend_);
+  block_.reset();
   columns_.clear();
   fields_.clear();
+  std::vector<RowBlock::Column> blockColumns;
   for (SQLUSMALLINT i = 1; i <= static_cast<SQLUSMALLINT>(count); ++i) {
     std::vector<SQLWCHAR> name(256);
     SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = SQL_NULLABLE_UNKNOWN;
@@ -93,14 +101,53 @@ void StatementResults::describeColumns() {
                                                              std::size(typeName) - 1));
     columns_.push_back(backend_.describe(column));
     fields_.push_back(columns_.back().field);
+    blockColumns.push_back({columns_.back().reading, column.columnSize});
   }
+  block_ = std::make_unique<RowBlock>(statement, blockColumns, getDataExtensions_, backend_);
+  next_ = 0;
+  pendingFailure_.reset();
   position_ = Position::OnResult;
 }
 
 bool StatementResults::fetch(std::vector<ado::Variant>& row) {
   if (position_ != Position::OnResult) return false;
   const SQLHSTMT statement = statement_->get();
-  const SQLRETURN rc = SQLFetch(statement);
+  try {
+    if (next_ == block_->rows()) {
+      // A failure the driver met after the last row it gave is thrown where that row's successor
+      // would be, as a fetch of one row at a time meets it.
+      if (pendingFailure_) fail(*pendingFailure_);
+      if (!fetchBlock()) return false;
+    }
+    const std::size_t at = next_++;
+    if (block_->status(at) == SQL_ROW_ERROR)
+      fail(pendingFailure_.value_or(readDiagnostics(SQL_HANDLE_STMT, statement)));
+    row.resize(columns_.size());
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      switch (block_->source(at, i)) {
+        case RowBlock::Source::Block:
+          row[i] = block_->value(at, i);
+          break;
+        case RowBlock::Source::GetData:
+          row[i] = reader_.read(statement, static_cast<SQLUSMALLINT>(i + 1), columns_[i].reading);
+          break;
+        case RowBlock::Source::Truncated:
+          fail({{"01004", 0,
+                 "String data, right truncated: the value of column " + std::to_string(i + 1) +
+                     " is longer than the driver gave as its size."}});
+      }
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  return true;
+}
+
+bool StatementResults::fetchBlock() {
+  const SQLHSTMT statement = statement_->get();
+  next_ = 0;
+  const SQLRETURN rc = block_->fetch();
   if (rc == SQL_NO_DATA) {
     // Looking past the end at once gives the connection back as soon as the last row is read.
     try {
@@ -111,16 +158,25 @@ bool StatementResults::fetch(std::vector<ado::Variant>& row) {
     }
     return false;
   }
-  try {
-    check(rc, statement, lease_);
-    row.resize(columns_.size());
-    for (std::size_t i = 0; i < columns_.size(); ++i)
-      row[i] = reader_.read(statement, static_cast<SQLUSMALLINT>(i + 1), columns_[i].reading);
-  } catch (...) {
-    finish();
-    throw;
+  check(rc, statement, lease_);
+  if (rc == SQL_SUCCESS_WITH_INFO) {
+    // Warnings pass as they did; an error among them belongs to a row of the block (its status
+    // says which) or, when none is marked, to the end of the rows fetched.
+    Diagnostics errors;
+    for (Diagnostic& record : readDiagnostics(SQL_HANDLE_STMT, statement))
+      if (record.sqlState.rfind("01", 0) != 0) errors.push_back(std::move(record));
+    if (!errors.empty()) pendingFailure_ = std::move(errors);
+  }
+  if (block_->rows() == 0) {
+    if (pendingFailure_) fail(*pendingFailure_);
+    return fetchBlock();
   }
   return true;
+}
+
+void StatementResults::fail(const Diagnostics& records) {
+  if (records.front().sqlState.rfind("08", 0) == 0) lease_.markLost();
+  throw backend_.statementFailure(records);
 }
 
 bool StatementResults::nextResult() {
@@ -145,6 +201,7 @@ bool StatementResults::nextResult() {
 
 void StatementResults::finish() noexcept {
   position_ = Position::AfterLast;
+  block_.reset();
   parameters_.reset();
   statement_.reset();
   lease_.release();

@@ -13,15 +13,14 @@ namespace odbc {
 
 namespace {
 
-constexpr std::size_t chunkSize = 64 * 1024;
+constexpr std::size_t chunkSize = std::size_t{64} * 1024;
 
-std::string trimmedText(const std::vector<char>& bytes, std::size_t length) {
+std::string trimmedText(const char* data, std::size_t length) {
   std::size_t begin = 0;
   std::size_t end = length;
-  while (begin < end && bytes[begin] == ' ') ++begin;
-  while (end > begin && bytes[end - 1] == ' ') --end;
-  return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(begin),
-                     bytes.begin() + static_cast<std::ptrdiff_t>(end));
+  while (begin < end && data[begin] == ' ') ++begin;
+  while (end > begin && data[end - 1] == ' ') --end;
+  return std::string(data + begin, data + end);
 }
 
 std::string guidText(std::string text) {
@@ -31,6 +30,52 @@ std::string guidText(std::string text) {
 }
 
 }  // namespace
+
+SQLSMALLINT cTypeOf(ValueReading reading) {
+  switch (reading) {
+    case ValueReading::Integer:
+      return SQL_C_SBIGINT;
+    case ValueReading::UnsignedInteger:
+      return SQL_C_UBIGINT;
+    case ValueReading::Single:
+      return SQL_C_FLOAT;
+    case ValueReading::Double:
+      return SQL_C_DOUBLE;
+    case ValueReading::Boolean:
+      return SQL_C_BIT;
+    case ValueReading::Decimal:
+    case ValueReading::Currency:
+    case ValueReading::DateTime:
+    case ValueReading::Guid:
+      return SQL_C_CHAR;
+    case ValueReading::Text:
+      return SQL_C_WCHAR;
+    case ValueReading::Utf8Text:
+    case ValueReading::Binary:
+      return SQL_C_BINARY;
+  }
+  return SQL_C_BINARY;
+}
+
+ado::Variant variableValue(ValueReading reading, const char* data, std::size_t length) {
+  using ado::Variant;
+  switch (reading) {
+    case ValueReading::Text:
+      return Variant::fromText(toUtf8(reinterpret_cast<const SQLWCHAR*>(data), length / sizeof(SQLWCHAR)));
+    case ValueReading::Utf8Text:
+      return Variant::fromText(std::string(data, length));
+    case ValueReading::Binary:
+      return Variant::fromBytes(ado::Bytes(data, data + length));
+    default:
+      break;
+  }
+  std::string text = trimmedText(data, length);
+  if (reading == ValueReading::Decimal) return Variant::fromDecimal(std::move(text));
+  if (reading == ValueReading::Currency) return Variant::fromCurrency(std::move(text));
+  if (reading == ValueReading::Guid) return Variant::fromText(guidText(std::move(text)));
+  if (const auto dateTime = ado::DateTime::parse(text)) return Variant::fromDateTime(*dateTime);
+  return Variant::fromText(std::move(text));  // a time MySQL keeps beyond a day, say "-838:59:59"
+}
 
 template <typename T>
 bool ValueReader::readFixed(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, T& out) {
@@ -90,30 +135,13 @@ ado::Variant ValueReader::read(SQLHSTMT statement, SQLUSMALLINT column, ValueRea
     case ValueReading::Decimal:
     case ValueReading::Currency:
     case ValueReading::DateTime:
-    case ValueReading::Guid: {
-      const auto length = readChunks(statement, column, SQL_C_CHAR);
-      if (!length) return Variant::null();
-      std::string text = trimmedText(value_, *length);
-      if (reading == ValueReading::Decimal) return Variant::fromDecimal(std::move(text));
-      if (reading == ValueReading::Currency) return Variant::fromCurrency(std::move(text));
-      if (reading == ValueReading::Guid) return Variant::fromText(guidText(std::move(text)));
-      if (const auto dateTime = ado::DateTime::parse(text)) return Variant::fromDateTime(*dateTime);
-      return Variant::fromText(std::move(text));  // a time MySQL keeps beyond a day, say "-838:59:59"
-    }
-    case ValueReading::Text: {
-      const auto length = readChunks(statement, column, SQL_C_WCHAR);
-      if (!length) return Variant::null();
-      return Variant::fromText(toUtf8(reinterpret_cast<const SQLWCHAR*>(value_.data()), *length / sizeof(SQLWCHAR)));
-    }
-    case ValueReading::Utf8Text: {
-      const auto length = readChunks(statement, column, SQL_C_BINARY);
-      if (!length) return Variant::null();
-      return Variant::fromText(std::string(value_.data(), *length));
-    }
+    case ValueReading::Guid:
+    case ValueReading::Text:
+    case ValueReading::Utf8Text:
     case ValueReading::Binary: {
-      const auto length = readChunks(statement, column, SQL_C_BINARY);
+      const auto length = readChunks(statement, column, cTypeOf(reading));
       if (!length) return Variant::null();
-      return Variant::fromBytes(ado::Bytes(value_.begin(), value_.begin() + static_cast<std::ptrdiff_t>(*length)));
+      return variableValue(reading, value_.data(), *length);
     }
   }
   return Variant::null();

@@ -2,6 +2,7 @@
 // Reads one column of the current row into a Variant, long values in chunks through SQLGetData.
 #include <sql.h>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,13 @@
 #include "platform/odbc/Backend.h"
 
 namespace odbc {
+
+// The C type a reading's values are fetched as.
+SQLSMALLINT cTypeOf(ValueReading reading);
+
+// The value of a reading whose C type has no fixed size (text, binary, and the values kept as
+// text), from its whole bytes in that C type (no terminator).
+ado::Variant variableValue(ValueReading reading, const char* data, std::size_t length);
 
 class ValueReader {
  public:
