@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Tablora needs (Debian packages), builds it, and starts it or runs every test.
 #   scripts/tablora.sh start   install, build, start Tablora
-#   scripts/tablora.sh test    install, build, run every test; then again in a build with sanitizers
+#   scripts/tablora.sh test    install, build, check format and lint, run every test; then again in a
+#                              build with sanitizers
 # Both can be run again without harm.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,8 +17,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   cron locales
 )
-# Only the test command needs these: the format check.
-test_packages=(clang-format)
+# Only the test command needs these: the format check and clang-tidy.
+test_packages=(clang-format clang-tidy)
 
 # install_packages PACKAGE...: those not yet installed.
 install_packages() {
@@ -54,6 +55,7 @@ case "${1:-}" in
     install_packages "${packages[@]}" "${test_packages[@]}"
     build_tablora "$build" -DTABLORA_BUILD_TESTS=ON -DTABLORA_WERROR=ON
     cmake --build "$build" --target format-check
+    "$here/scripts/lint.sh" "$build"
     run_tests "$build"
     # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer, in a folder of their
     # own. Without -Werror: GCC warns wrongly about array bounds in Qt's headers in such a build.
