@@ -14,7 +14,7 @@ namespace {
 
 using ado::Variant;
 
-constexpr std::size_t targetChunkBytes = 4 * 1024 * 1024;
+constexpr std::size_t targetChunkBytes = std::size_t{4} * 1024 * 1024;
 constexpr std::int64_t firstChunkRows = 1000;
 constexpr std::int64_t mostChunkRows = 10000;
 
@@ -92,7 +92,7 @@ OrderingKey orderingKey(ConnectionPool& pool, const std::string& table, const st
 
 class MySqlTableScan : public ado::provider::ResultStream {
  public:
-  MySqlTableScan(std::shared_ptr<ConnectionPool> pool, SelectedTable selected, OrderingKey key)
+  MySqlTableScan(const std::shared_ptr<ConnectionPool>& pool, SelectedTable selected, OrderingKey key)
       : lease_(pool->acquire()), selected_(std::move(selected)), key_(std::move(key)) {
     try {
       run("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
@@ -111,6 +111,8 @@ class MySqlTableScan : public ado::provider::ResultStream {
       }
     }
   }
+  MySqlTableScan(const MySqlTableScan&) = delete;
+  MySqlTableScan& operator=(const MySqlTableScan&) = delete;
   ~MySqlTableScan() override { finish(); }
 
   const std::vector<ado::provider::FieldInfo>& fields() const override { return fields_; }

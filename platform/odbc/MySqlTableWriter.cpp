@@ -45,7 +45,7 @@ Sending sending(ConnectionPool& pool, const std::string& table) {
   constexpr std::size_t firstRows = 1000;
   constexpr std::size_t mostRows = 8000;
   constexpr std::size_t mostMarkers = 65535;  // the server's limit for one prepared statement
-  constexpr std::size_t mostBytes = 4 * 1024 * 1024;
+  constexpr std::size_t mostBytes = std::size_t{4} * 1024 * 1024;
   return {{mostRows, mostMarkers, std::max<std::size_t>(1, std::min(mostBytes, packet / 4)), firstRows}, texts};
 }
 

@@ -44,11 +44,6 @@ std::optional<Kind> columnKind(const std::vector<const RowValues*>& rows, std::s
   return kind;
 }
 
-SQLSMALLINT decimalScale(std::string_view text) {
-  const auto point = text.find('.');
-  return point == std::string_view::npos ? 0 : static_cast<SQLSMALLINT>(text.size() - point - 1);
-}
-
 std::string_view decimalText(const ado::Variant& value) {
   if (const auto* decimal = value.get<ado::Decimal>()) return decimal->text;
   return value.get<ado::Currency>()->text;
@@ -69,6 +64,11 @@ struct Binding {
 };
 
 }  // namespace
+
+SQLSMALLINT decimalScale(std::string_view text) {
+  const auto point = text.find('.');
+  return static_cast<SQLSMALLINT>(point == std::string_view::npos ? 0 : text.size() - point - 1);
+}
 
 bool ParameterArrays::fit(const std::vector<const RowValues*>& rows) {
   const RowValues& first = *rows.front();

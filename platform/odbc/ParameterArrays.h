@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ado/Variant.h"
@@ -21,6 +22,9 @@ using RowValues = std::vector<std::optional<ado::Variant>>;  // unassigned field
 // unchanged. MariaDB Connector/ODBC 3.1 takes a UTF-16 unit whose low byte is D8 to DB for the
 // start of a surrogate pair when it measures a text, so UTF-16 adds bytes to such a text.
 enum class TextEncoding { Utf16, Utf8 };
+
+// The digits after the point of a decimal's text, its scale as a parameter.
+SQLSMALLINT decimalScale(std::string_view text);
 
 class ParameterArrays {
  public:

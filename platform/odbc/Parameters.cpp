@@ -16,11 +16,6 @@ namespace {
 constexpr std::size_t longTextUnits = 4000;
 constexpr std::size_t longBinaryBytes = 8000;
 
-SQLSMALLINT decimalScale(const std::string& text) {
-  const auto point = text.find('.');
-  return point == std::string::npos ? 0 : static_cast<SQLSMALLINT>(text.size() - point - 1);
-}
-
 }  // namespace
 
 BoundParameters::BoundParameters(SQLHSTMT statement, const std::vector<ado::Variant>& values, const Backend& backend) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/ado/AtScopeEnd.h"
 #include "platform/odbc/Utf16.h"
 
 namespace odbc {
@@ -16,13 +17,13 @@ void readThrough(SQLHSTMT statement, SQLRETURN rc, const Backend& backend) {
   while ((rc = SQLMoreResults(statement)) != SQL_NO_DATA) check(rc, SQL_HANDLE_STMT, statement, backend);
 }
 
-struct Reset {
-  SQLHSTMT statement;
-  ~Reset() {
+// Closes the statement's cursor and unbinds its parameters when the execution's scope ends.
+auto resetAtEnd(SQLHSTMT statement) {
+  return ado::AtScopeEnd([statement] {
     SQLFreeStmt(statement, SQL_CLOSE);
     SQLFreeStmt(statement, SQL_RESET_PARAMS);
-  }
-};
+  });
+}
 
 }  // namespace
 
@@ -47,7 +48,7 @@ void PreparedStatement::execute(const std::vector<ado::Variant>& parameters, Tex
   const Backend& backend = pool_->backend();
   ConnectionPool::Lease lease = pool_->acquire(preparedOn_);
   const SQLHSTMT statement = preparedOn(lease);
-  const Reset reset{statement};
+  const auto reset = resetAtEnd(statement);
   bound_.bind(statement, parameters, backend, texts);
   readThrough(statement, SQLExecute(statement), backend);
 }
@@ -61,26 +62,20 @@ void PreparedStatement::executeRows(const std::vector<const RowValues*>& rows, T
   // one by one.
   check(SQLSetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
         SQL_HANDLE_DBC, connection, backend);
-  struct Transaction {
-    SQLHDBC connection;
-    bool committed = false;
-    ~Transaction() {
-      if (!committed) SQLEndTran(SQL_HANDLE_DBC, connection, SQL_ROLLBACK);
-      SQLSetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
-    }
-  } transaction{connection};
+  bool committed = false;
+  const ado::AtScopeEnd transaction([connection, &committed] {
+    if (!committed) SQLEndTran(SQL_HANDLE_DBC, connection, SQL_ROLLBACK);
+    SQLSetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+  });
   statuses_.assign(rows.size(), SQL_PARAM_UNUSED);
   SQLULEN processed = 0;
   {
-    struct Single {
-      SQLHSTMT statement;
-      ~Single() {
-        SQLSetStmtAttr(statement, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
-        SQLSetStmtAttr(statement, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
-        SQLSetStmtAttr(statement, SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
-      }
-    } single{statement};
-    const Reset reset{statement};
+    const ado::AtScopeEnd single([statement] {
+      SQLSetStmtAttr(statement, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+      SQLSetStmtAttr(statement, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
+      SQLSetStmtAttr(statement, SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
+    });
+    const auto reset = resetAtEnd(statement);
     check(
         SQLSetStmtAttr(statement, SQL_ATTR_PARAM_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_PARAM_BIND_BY_COLUMN), 0),
         SQL_HANDLE_STMT, statement, backend);
@@ -99,7 +94,7 @@ void PreparedStatement::executeRows(const std::vector<const RowValues*>& rows, T
       });
   if (!allStored) throw ado::Error(ado::errc::ErrorsInCommand, "Tablora", "Rows of a bulk insert were refused.");
   check(SQLEndTran(SQL_HANDLE_DBC, connection, SQL_COMMIT), SQL_HANDLE_DBC, connection, backend);
-  transaction.committed = true;
+  committed = true;
 }
 
 }  // namespace odbc

@@ -219,9 +219,9 @@ TEST_F(MySqlBatchedWriteTest, BatchedValuesAreStoredAsRowByRowStoresThem) {
     rows.Open(table, connection, ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdTable);
     for (int id = 1; id <= 1200; ++id) {
       rows.AddNew();
-      const auto set = [&](const char* field, Variant value) { rows.Fields()[field].setValue(value); };
+      const auto set = [&](const char* field, const Variant& value) { rows.Fields()[field].setValue(value); };
       set("id", Variant::fromInt(id));
-      set("i", id % 7 == 0 ? Variant::null() : Variant::fromInt(-id * 1000));
+      set("i", id % 7 == 0 ? Variant::null() : Variant::fromInt(std::int64_t{-id} * 1000));
       set("u", Variant::fromText(std::to_string(18446744073709551615ULL - static_cast<unsigned>(id))));
       set("f", Variant::fromDouble(id / 3.0));
       set("d", Variant::fromText(std::to_string(id) + ".1e-3"));

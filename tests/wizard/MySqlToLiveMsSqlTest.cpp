@@ -14,10 +14,10 @@
 #include "engine/mssql_to_mysql/MsSqlDatabase.h"
 #include "engine/mysql_to_mssql/MySqlDatabase.h"
 #include "platform/ado/AsciiCase.h"
+#include "platform/ado/AtScopeEnd.h"
 #include "platform/ado/Catalog.h"
 #include "platform/odbc/Backends.h"
 #include "platform/system/TextFile.h"
-#include "tests/support/AtScopeEnd.h"
 #include "tests/support/KnownDifferences.h"
 #include "tests/support/LiveMsSql.h"
 #include "tests/support/MariaDb.h"
@@ -294,7 +294,7 @@ TEST_F(MySqlToLiveMsSql, ABatchRunOfTheProgramConvertsEveryTable) {
 TEST_F(MySqlToLiveMsSql, TheWizardConvertsEveryTableIntoADatabaseItCreates) {
   const std::string created = testsupport::LiveMsSqlDatabase(*live).name() + "_wizard";
   // The database the wizard makes, dropped again at the end.
-  const testsupport::AtScopeEnd dropped([&server = *live, &created] {
+  const ado::AtScopeEnd dropped([&server = *live, &created] {
     try {
       ado::Connection master;
       master.setConnectionString(testsupport::liveMsSqlConnectionString(server));

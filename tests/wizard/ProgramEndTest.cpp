@@ -1,6 +1,6 @@
 #include <QTimer>
 
-#include "tests/support/AtScopeEnd.h"
+#include "platform/ado/AtScopeEnd.h"
 #include "tests/wizard/WizardFixture.h"
 
 namespace wizardtest {
@@ -16,7 +16,7 @@ class ProgramEndTest : public WizardTest {
     WizardTest::SetUp();
     if (IsSkipped()) return;
     script.transfer = [this](engine::DatabaseObject&, engine::IDatabase&, const engine::NameList&) {
-      const testsupport::AtScopeEnd connection([this] { connectionClosed = true; });
+      const ado::AtScopeEnd connection([this] { connectionClosed = true; });
       src().events().ConversionStarted(1, false);
       for (int row = 0; row < 3; ++row) {
         src().events().TableRecordConverted();

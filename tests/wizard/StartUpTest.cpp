@@ -2,7 +2,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "tests/support/AtScopeEnd.h"
+#include "platform/ado/AtScopeEnd.h"
 #include "tests/wizard/WizardFixture.h"
 #include "wizard/Encryptor.h"
 
@@ -108,7 +108,7 @@ TEST_F(StartUpTest, AConfigOfNineLinesIsUsedAndReportedAndOneOfElevenIsUsedSilen
 
 TEST_F(StartUpTest, ABatchRunLoadsTheWizardWithoutSettingItUp) {
   ui::Program::instance().setCommandLine("nightly.dcs");
-  const testsupport::AtScopeEnd batchMode([] { ui::Program::instance().setCommandLine(QString()); });
+  const ado::AtScopeEnd batchMode([] { ui::Program::instance().setCommandLine(QString()); });
   writeConfig("broken");
   load();
   EXPECT_TRUE(presenter.requests().empty());

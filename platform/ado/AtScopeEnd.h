@@ -2,7 +2,7 @@
 // Runs a piece of clean-up when the scope that holds it ends, however it ends.
 #include <utility>
 
-namespace testsupport {
+namespace ado {
 
 template <class CleanUp>
 class AtScopeEnd {
@@ -16,4 +16,4 @@ class AtScopeEnd {
   CleanUp cleanUp_;
 };
 
-}  // namespace testsupport
+}  // namespace ado
