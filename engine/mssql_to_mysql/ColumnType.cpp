@@ -1,6 +1,5 @@
 #include "engine/mssql_to_mysql/ColumnType.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "engine/HexCode.h"

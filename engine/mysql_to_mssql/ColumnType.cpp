@@ -7,7 +7,6 @@
 #include <tuple>
 
 #include "engine/HexCode.h"
-#include "engine/Identifiers.h"
 #include "engine/StrForm.h"
 #include "platform/ado/AsciiCase.h"
 #include "platform/ado/Enclosed.h"

@@ -4,45 +4,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "engine/mssql_to_mysql/MsSqlDatabase.h"
-#include "engine/mysql_to_mssql/MySqlDatabase.h"
-#include "platform/odbc/Backends.h"
-#include "tests/support/MariaDb.h"
-#include "tests/support/MariaDbDestination.h"
-#include "tests/support/RecordedSqlServer.h"
-#include "tests/support/RecordingEvents.h"
-#include "tests/support/TestHost.h"
+#include "tests/engine/MsSqlTransferFixture.h"
 
 namespace {
-
-using testsupport::MariaDbDestination;
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testsupport::RecordedSqlServer;
 
-struct Transfer {
-  RecordedSqlServer server;
-  ado::provider::ScopedProvider useRecorded{"SQLOLEDB.1", server.provider()};
-  ado::provider::ScopedProvider useMariaDb{"MySql ODBC 3.51 Driver", odbc::makeMySqlProvider({})};
-  testsupport::TestHost host;
-  testsupport::RecordingEvents events;
-  engine::MsSqlDatabase source{host};
-  testsupport::ScratchDatabase mysql{"batched"};
-  MariaDbDestination destination{host, mysql.name()};
-
-  explicit Transfer(std::int16_t mode) {
-    server.database("Shop");
-    source.setServer("localhost");
-    source.setPortNo(1433);
-    source.setUserId("sa");
-    source.setDbName("Shop");
-    source.setCopyTableContent(true);
-    source.setConvertMode(mode);
-    source.setEvents(&events);
-  }
+struct Transfer : testsupport::MsSqlTransfer {
+  explicit Transfer(std::int16_t mode) : MsSqlTransfer("batched", mode) {}
 
   std::vector<std::string> run(const std::string& table) {
     source.TransferToDest(destination, {table});

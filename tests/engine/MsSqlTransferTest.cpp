@@ -6,19 +6,12 @@
 #include <array>
 #include <sstream>
 
-#include "engine/mssql_to_mysql/MsSqlDatabase.h"
 #include "engine/mysql_to_mssql/MySqlDatabase.h"
-#include "platform/odbc/Backends.h"
 #include "platform/ui/Program.h"
+#include "tests/engine/MsSqlTransferFixture.h"
 #include "tests/support/MariaDb.h"
-#include "tests/support/MariaDbDestination.h"
-#include "tests/support/RecordedSqlServer.h"
-#include "tests/support/RecordingEvents.h"
-#include "tests/support/TestHost.h"
 
 namespace {
-
-using testsupport::MariaDbDestination;
 
 using testing::Contains;
 using testing::ElementsAre;
@@ -29,28 +22,8 @@ using testing::StartsWith;
 using testsupport::Cell;
 using testsupport::RecordedSqlServer;
 
-// A source object on the recorded server's "Shop" database, a scratch MariaDB database as the
-// destination, and the events of the run.
-struct Transfer {
-  RecordedSqlServer server;
-  ado::provider::ScopedProvider useRecorded{"SQLOLEDB.1", server.provider()};
-  ado::provider::ScopedProvider useMariaDb{"MySql ODBC 3.51 Driver", odbc::makeMySqlProvider({})};
-  testsupport::TestHost host;
-  testsupport::RecordingEvents events;
-  engine::MsSqlDatabase source{host};
-  testsupport::ScratchDatabase mysql{"mssql"};
-  MariaDbDestination destination{host, mysql.name()};
-
-  Transfer() {
-    server.database("Shop");
-    source.setServer("localhost");
-    source.setPortNo(1433);
-    source.setUserId("sa");
-    source.setDbName("Shop");
-    source.setCopyTableContent(true);
-    source.setConvertMode(engine::ConvertModeOverwrite);
-    source.setEvents(&events);
-  }
+struct Transfer : testsupport::MsSqlTransfer {
+  Transfer() : MsSqlTransfer("mssql", engine::ConvertModeOverwrite) {}
 
   std::vector<std::string> run(const engine::NameList& tables) {
     events.events.clear();
