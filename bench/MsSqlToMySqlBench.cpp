@@ -12,10 +12,10 @@
 #include <QProcess>
 #include <QTemporaryFile>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "bench/FlushSetting.h"
 #include "engine/mssql_to_mysql/MsSqlDatabase.h"
 #include "platform/odbc/Backends.h"
 #include "tests/support/MariaDb.h"
@@ -23,15 +23,6 @@
 #include "tests/support/TestHost.h"
 
 namespace {
-
-// The server's durability while the benchmark runs: 1 (the default, as users run it) unless
-// TABLORA_BENCH_FLUSH says otherwise (0 is the test server's own setting).
-std::string flushSetting() {
-  const char* asked = std::getenv("TABLORA_BENCH_FLUSH");
-  const std::string flush = asked && std::string(asked) == "0" ? "0" : "1";
-  testsupport::runSql("set global innodb_flush_log_at_trx_commit = " + flush);
-  return flush;
-}
 
 constexpr const char* tableName = "Order Lines";
 
@@ -262,8 +253,7 @@ BENCHMARK(BM_LoadDataLocalInfile)
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   ado::provider::ProviderRegistry::instance().add("MySql ODBC 3.51 Driver", odbc::makeMySqlProvider({}));
-  const std::string flush = flushSetting();
-  benchmark::AddCustomContext("innodb_flush_log_at_trx_commit", flush);
+  bench::applyFlushSetting();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -9,26 +9,17 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "bench/FlushSetting.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Provider.h"
 #include "platform/odbc/Backends.h"
 #include "tests/support/MariaDb.h"
 
 namespace {
-
-// The server's durability while the benchmark runs: 1 (the default, as users run it) unless
-// TABLORA_BENCH_FLUSH says otherwise (0 is the test server's own setting).
-std::string flushSetting() {
-  const char* asked = std::getenv("TABLORA_BENCH_FLUSH");
-  const std::string flush = asked && std::string(asked) == "0" ? "0" : "1";
-  testsupport::runSql("set global innodb_flush_log_at_trx_commit = " + flush);
-  return flush;
-}
 
 using testsupport::mariaDb;
 
@@ -163,8 +154,7 @@ BENCHMARK(LoadDataLocalInfile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMill
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const std::string flush = flushSetting();
-  benchmark::AddCustomContext("innodb_flush_log_at_trx_commit", flush);
+  bench::applyFlushSetting();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
