@@ -19,10 +19,8 @@ namespace {
   throw Error(errc::Overflow, "Tablora", "Overflow");
 }
 
-std::string twoDigits(int v) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%02d", v);
-  return buffer;
+bool within(int value, int least, int most) {
+  return value >= least && value <= most;
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -81,22 +79,45 @@ std::optional<double> textAsDouble(std::string_view text) {
 
 std::string DateTime::text() const {
   std::string out;
-  if (part != Part::Time) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%04d", year);
-    out = std::string(buffer) + "-" + twoDigits(month) + "-" + twoDigits(day);
-  }
-  if (part == Part::Date) return out;
-  if (!out.empty()) out += ' ';
-  out += twoDigits(hour) + ":" + twoDigits(minute) + ":" + twoDigits(second);
-  if (nanosecond != 0) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%09d", static_cast<int>(nanosecond));
-    std::string fraction(buffer);
-    fraction.erase(fraction.find_last_not_of('0') + 1);
-    out += "." + fraction;
-  }
+  appendText(out);
   return out;
+}
+
+void DateTime::appendText(std::string& out) const {
+  // Fields of their usual widths are written digit by digit: rows of dates are written by the
+  // hundred thousand. Others (signs, wider numbers) as printf writes them.
+  const bool usualWidths = within(year, 0, 9999) && within(month, 0, 99) && within(day, 0, 99) && within(hour, 0, 99) &&
+                           within(minute, 0, 99) && within(second, 0, 99) && within(nanosecond, 0, 999999999);
+  const auto number = [&out, usualWidths](int value, int width) {
+    if (usualWidths) {
+      char digits[9];
+      for (int i = width - 1; i >= 0; --i, value /= 10) digits[i] = static_cast<char>('0' + value % 10);
+      out.append(digits, static_cast<std::size_t>(width));
+    } else {
+      char buffer[16];
+      std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
+      out += buffer;
+    }
+  };
+  if (part != Part::Time) {
+    number(year, 4);
+    out += '-';
+    number(month, 2);
+    out += '-';
+    number(day, 2);
+    if (part == Part::Date) return;
+    out += ' ';
+  }
+  number(hour, 2);
+  out += ':';
+  number(minute, 2);
+  out += ':';
+  number(second, 2);
+  if (nanosecond == 0) return;
+  int fraction = nanosecond, width = 9;
+  for (; fraction % 10 == 0; fraction /= 10) --width;
+  out += '.';
+  number(fraction, width);
 }
 
 std::optional<DateTime> DateTime::parse(std::string_view text) {

@@ -24,6 +24,8 @@ struct DateTime {
   // "yyyy-mm-dd", "hh:mm:ss" or "yyyy-mm-dd hh:mm:ss", then "." and the fraction without trailing
   // zeros when it is not 0.
   std::string text() const;
+  // The same text appended to `out`, which a caller may use again for value after value.
+  void appendText(std::string& out) const;
   // Reads the forms that text() writes (and "T" for the blank, and a trailing time-zone offset,
   // which is dropped); nullopt for anything else.
   static std::optional<DateTime> parse(std::string_view text);

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "platform/odbc/ConnectionPool.h"
-#include "platform/odbc/DateTimeText.h"
 #include "platform/odbc/Utf16.h"
 #include "platform/odbc/Utf8Validation.h"
 
@@ -161,7 +160,7 @@ void ParameterArrays::bind(SQLHSTMT statement, const std::vector<const RowValues
         // As text, so the server itself reads zero dates and fractions of seconds.
         fillMade([](const ado::Variant& v, std::string& text) {
           text.clear();
-          appendDateTimeText(text, *v.get<ado::DateTime>());
+          v.get<ado::DateTime>()->appendText(text);
         });
         b.size = b.slot;
         break;
