@@ -338,12 +338,13 @@ void writeValue(TdsWriter& out, const odbc::MsSqlSystemColumn& column, const ado
       const auto [negative, magnitude] = scaledInteger(value.toText(), 8);
       std::uint64_t absolute = 0;
       for (int i = 7; i >= 0; --i) absolute = absolute << 8 | magnitude[static_cast<std::size_t>(i)];
-      const std::int64_t units = (negative ? -1 : 1) * static_cast<std::int64_t>(absolute);
+      // Two's complement in unsigned arithmetic: the least money value's magnitude is 2^63.
+      const std::uint64_t units = negative ? ~absolute + 1 : absolute;
       out.byte(static_cast<std::uint8_t>(column.maxLength));
       if (column.maxLength == 4) {
         out.u32(static_cast<std::uint32_t>(units));
       } else {
-        out.u32(static_cast<std::uint32_t>(static_cast<std::uint64_t>(units) >> 32));
+        out.u32(static_cast<std::uint32_t>(units >> 32));
         out.u32(static_cast<std::uint32_t>(units));
       }
       break;
