@@ -15,9 +15,8 @@
 //                     and read (the Variant kind the core fetches it as).
 //   quoteIdentifier   the server's identifier quotes, the closing quote doubled inside.
 //   parameterTexts    (optional) how text parameters cross to the driver; UTF-16 by default.
-//   terminatesConnectionString
-//                     (optional) the connection string goes to the driver ended by a NUL
-//                     instead of with its length.
+//   terminatesTexts   (optional) statement texts and the connection string go to the driver
+//                     ended by a NUL instead of with their length.
 //   execute           (optional) how a statement's results are read; by default straight from
 //                     the driver. A backend whose driver reads whole results into the client
 //                     streams the large ones here.
@@ -96,7 +95,7 @@ class Backend {
                                                                const std::string& text) const;
 
   virtual TextEncoding parameterTexts() const { return TextEncoding::Utf16; }
-  virtual bool terminatesConnectionString() const { return false; }
+  virtual bool terminatesTexts() const { return false; }
 
   // Seconds a statement may run before it fails as a timeout; nullopt: no limit.
   virtual std::optional<int> queryTimeoutSeconds() const { return std::nullopt; }

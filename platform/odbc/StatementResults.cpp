@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/odbc/TextLength.h"
 #include "platform/odbc/Utf16.h"
 
 namespace odbc {
@@ -28,7 +29,7 @@ StatementResults::StatementResults(ConnectionPool::Lease lease, const std::strin
   }
   parameters_ = std::make_unique<BoundParameters>(statement, parameters, backend_);
   Utf16 sql = toUtf16(text);
-  const SQLRETURN rc = SQLExecDirectW(statement, sql.data(), static_cast<SQLINTEGER>(sql.size()));
+  const SQLRETURN rc = SQLExecDirectW(statement, sql.data(), textLength(sql, backend_));
   if (rc != SQL_NO_DATA) check(rc, statement, lease_);
   SQLSMALLINT count = 0;
   check(SQLNumResultCols(statement, &count), SQL_HANDLE_STMT, statement, backend_);

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "platform/ado/AtScopeEnd.h"
 #include "platform/ado/Catalog.h"
 #include "platform/ado/ConnectionString.h"
@@ -120,7 +122,7 @@ TEST_F(MySqlUnicodeNamesTest, TheCatalogueGivesTablesColumnsIndexesAndKeysNamedW
 TEST_F(MySqlUnicodeNamesTest, ATableNamedWithThemTakesAndGivesBackTextsHoldingThem) {
   const std::string table = "v" + all;
   connection.Execute("create table `" + table + "` (id int primary key, `u" + all +
-                     "` varchar(20) character set utf8mb4, l varchar(20) character set latin1, tx text)");
+                     "` varchar(20) character set utf8mb4, l varchar(20) character set latin1, tx mediumtext)");
   Recordset target;
   target.Open("`" + table + "`", connection, adOpenKeyset, adLockOptimistic, adCmdTable);
   std::vector<std::string> written;
@@ -132,9 +134,45 @@ TEST_F(MySqlUnicodeNamesTest, ATableNamedWithThemTakesAndGivesBackTextsHoldingTh
     target.Fields()["u" + all].setValue(Variant::fromText(value));
     target.Fields()["l"].setValue(letters[i].inLatin1 ? Variant::fromText(value) : Variant::null());
     target.Fields()["tx"].setValue(Variant::fromText(value + all));
-    target.Update();
+    try {
+      target.Update();
+    } catch (const ado::Error& e) {
+      std::cout << "UPDATE short " << i << " " << e.Description() << " " << connection.Errors()[0].SQLState
+                << std::endl;
+      throw;
+    }
   }
-  target.Close();
+  // Long texts read in pieces: past the slot of a bound column, and past one chunk of SQLGetData.
+  std::string longer;
+  for (const std::size_t length : {3000u, 40000u}) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += letters[i % std::size(letters)].text;
+    longer += text;
+    target.AddNew();
+    target.Fields()["id"].setValue(Variant::fromInt(static_cast<std::int64_t>(length)));
+    target.Fields()["tx"].setValue(Variant::fromText(text));
+    try {
+      target.Update();
+    } catch (const ado::Error& e) {
+      std::cout << "UPDATE long " << length << " " << e.Description() << std::endl;
+      throw;
+    }
+  }
+  try {
+    target.Close();
+  } catch (const ado::Error& e) {
+    std::cout << "CLOSE " << e.Description() << std::endl;
+    throw;
+  }
+  EXPECT_EQ(db.run("select hex(group_concat(tx order by id separator '')) = '" + hex(longer) + "' from `" + table +
+                   "` where id >= 3000"),
+            "1\n");
+  std::string read;
+  for (Recordset rs = connection.Execute("select tx from `" + table + "` where id >= 3000 order by id"); !rs.IsEOF();
+       rs.MoveNext())
+    read += rs.Fields()[0].Value().toText();
+  EXPECT_TRUE(read == longer) << "the long texts come back as they went";
+  connection.Execute("delete from `" + table + "` where id >= 3000");
 
   std::string stored;
   for (std::size_t i = 0; i < std::size(letters); ++i)
@@ -160,18 +198,26 @@ TEST_F(MySqlUnicodeNamesTest, ATableNamedWithThemTakesAndGivesBackTextsHoldingTh
 }
 
 TEST_F(MySqlUnicodeNamesTest, ATableKeyedByThemIsReadWholeChunkAfterChunk) {
-  // Each chunk starts after the last key read, sent as a parameter.
-  std::string keys = "'" + std::string(letters[0].text) + "'";
-  for (std::size_t i = 1; i < std::size(letters); ++i) keys += ", '" + std::string(letters[i].text) + "'";
-  db.run("create table `k" + all +
-         "` (k varchar(20) character set utf8mb4 collate utf8mb4_bin not null primary key, n int);"
-         "insert into `k" +
-         all + "` select concat(elt(1 + seq % 7, " + keys + "), lpad(seq, 5, '0')), seq from seq_1_to_2500");
-  std::vector<std::vector<std::string>> expected;
-  std::istringstream stored(db.run("select k, n from `k" + all + "` order by k"));
-  for (std::string k, n; std::getline(stored, k, '\t') && std::getline(stored, n);) expected.push_back({k, n});
-  ASSERT_EQ(expected.size(), 2500u);
-  EXPECT_THAT(rowsOf(connection.Execute("select * from `k" + all + "`")), ElementsAreArray(expected));
+  // Each chunk starts after the last key read, sent as a parameter; the keys end in the letters,
+  // so that bytes added to a key would pass over the rows after it.
+  for (const std::string characterSet : {"utf8mb4", "latin1"}) {
+    SCOPED_TRACE(characterSet);
+    const bool latin1 = characterSet == "latin1";
+    std::string keys;
+    for (const Letter& l : letters)
+      if (l.inLatin1 || !latin1) keys += std::string(keys.empty() ? "'" : ", '") + l.text + "'";
+    const std::string table = "k" + characterSet + all;
+    db.run("create table `" + table + "` (k varchar(20) character set " + characterSet + " collate " + characterSet +
+           "_bin not null primary key, n int);"
+           "insert into `" +
+           table + "` select concat(lpad(seq div 3, 5, '0'), repeat(elt(1 + seq % " + (latin1 ? "5" : "7") + ", " +
+           keys + "), seq % 3 + 1)), seq from seq_1_to_2500");
+    std::vector<std::vector<std::string>> expected;
+    std::istringstream stored(db.run("select k, n from `" + table + "` order by k"));
+    for (std::string k, n; std::getline(stored, k, '\t') && std::getline(stored, n);) expected.push_back({k, n});
+    ASSERT_EQ(expected.size(), 2500u);
+    EXPECT_THAT(rowsOf(connection.Execute("select * from `" + table + "`")), ElementsAreArray(expected));
+  }
 }
 
 TEST_F(MySqlUnicodeNamesTest, AnErrorNamesThemAsTheServerWroteThem) {
