@@ -94,10 +94,11 @@ void StatementResults::describeColumns() {
     check(SQLColAttributeW(statement, i, SQL_DESC_TYPE_NAME, typeName, sizeof typeName, &typeNameBytes, nullptr),
           SQL_HANDLE_STMT, statement, backend_);
     ColumnDescription column;
-    // The name runs to its NUL: MariaDB Connector/ODBC 3.1 counts a name's length short where a
-    // unit's low byte is D8 to DB, as if it began a surrogate pair.
-    const auto nameEnd = std::find(name.begin(), name.end() - 1, SQLWCHAR{0});
-    column.name = toUtf8(name.data(), static_cast<std::size_t>(nameEnd - name.begin()));
+    // The name runs at least to its NUL: MariaDB Connector/ODBC 3.1 counts a name's length short
+    // where a unit's low byte is D8 to DB, as if it began a surrogate pair.
+    const auto terminated =
+        static_cast<std::size_t>(std::find(name.begin(), name.end() - 1, SQLWCHAR{0}) - name.begin());
+    column.name = toUtf8(name.data(), std::max(static_cast<std::size_t>(nameLength), terminated));
     column.sqlType = type;
     column.columnSize = size;
     column.decimalDigits = digits;

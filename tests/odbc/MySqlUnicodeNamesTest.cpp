@@ -198,8 +198,8 @@ TEST_F(MySqlUnicodeNamesTest, ATableNamedWithThemTakesAndGivesBackTextsHoldingTh
 }
 
 TEST_F(MySqlUnicodeNamesTest, ATableKeyedByThemIsReadWholeChunkAfterChunk) {
-  // Each chunk starts after the last key read, sent as a parameter; the keys end in the letters,
-  // so that bytes added to a key would pass over the rows after it.
+  // Each chunk starts after the last key read, sent as a parameter: keys ending in the letters,
+  // in either character set, are read whole and in order.
   for (const std::string characterSet : {"utf8mb4", "latin1"}) {
     SCOPED_TRACE(characterSet);
     const bool latin1 = characterSet == "latin1";
