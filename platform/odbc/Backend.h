@@ -14,6 +14,9 @@
 //   describe          how a result column is shown (ADO type, size, precision, scale, nullable)
 //                     and read (the Variant kind the core fetches it as).
 //   quoteIdentifier   the server's identifier quotes, the closing quote doubled inside.
+//   parameterTexts    (optional) how text parameters cross to the driver; UTF-16 by default.
+//   terminatesTexts   (optional) statement texts and the connection string go to the driver
+//                     ended by a NUL instead of with their length.
 //   execute           (optional) how a statement's results are read; by default straight from
 //                     the driver. A backend whose driver reads whole results into the client
 //                     streams the large ones here.
@@ -36,6 +39,7 @@
 #include "platform/ado/Provider.h"
 #include "platform/ado/Variant.h"
 #include "platform/odbc/Diagnostics.h"
+#include "platform/odbc/TextEncoding.h"
 
 namespace odbc {
 
@@ -89,6 +93,9 @@ class Backend {
 
   virtual std::unique_ptr<ado::provider::ResultStream> execute(const std::shared_ptr<ConnectionPool>& pool,
                                                                const std::string& text) const;
+
+  virtual TextEncoding parameterTexts() const { return TextEncoding::Utf16; }
+  virtual bool terminatesTexts() const { return false; }
 
   // Seconds a statement may run before it fails as a timeout; nullopt: no limit.
   virtual std::optional<int> queryTimeoutSeconds() const { return std::nullopt; }

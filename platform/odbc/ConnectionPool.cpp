@@ -7,6 +7,7 @@
 
 #include "platform/odbc/PreparedStatement.h"
 #include "platform/odbc/StatementResults.h"
+#include "platform/odbc/TextLength.h"
 #include "platform/odbc/Utf16.h"
 
 namespace odbc {
@@ -38,8 +39,9 @@ PhysicalConnection::PhysicalConnection(std::shared_ptr<const Environment> enviro
                                         reinterpret_cast<SQLPOINTER>(loginTimeoutSeconds), 0)))
     throw backend.connectFailure(readDiagnostics(SQL_HANDLE_DBC, handle_.get()));
   Utf16 text = toUtf16(connectionString);
-  const SQLRETURN rc = SQLDriverConnectW(handle_.get(), nullptr, text.data(), static_cast<SQLSMALLINT>(text.size()),
-                                         nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+  const SQLRETURN rc =
+      SQLDriverConnectW(handle_.get(), nullptr, text.data(), static_cast<SQLSMALLINT>(textLength(text, backend)),
+                        nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
   std::fill(text.begin(), text.end(), SQLWCHAR{0});  // the password leaves no copy behind
   if (!SQL_SUCCEEDED(rc)) throw backend.connectFailure(readDiagnostics(SQL_HANDLE_DBC, handle_.get()));
   handle_.markConnected();

@@ -3,6 +3,7 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/odbc/Utf16.h"
@@ -33,7 +34,10 @@ Diagnostics readDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
                           static_cast<SQLSMALLINT>(text.size()), &length);
     }
     if (!SQL_SUCCEEDED(rc)) break;
-    const auto shown = std::min<std::size_t>(static_cast<std::size_t>(length), text.size() - 1);
+    // MariaDB Connector/ODBC gives the length of the message's UTF-8 bytes; the text ends at its NUL.
+    const auto end = text.begin() + static_cast<std::ptrdiff_t>(
+                                        std::min<std::size_t>(static_cast<std::size_t>(length), text.size() - 1));
+    const auto shown = static_cast<std::size_t>(std::find(text.begin(), end, SQLWCHAR{0}) - text.begin());
     records.push_back(Diagnostic{toUtf8(state, 5), native, stripDriverPrefixes(toUtf8(text.data(), shown))});
   }
   if (records.empty()) records.push_back(Diagnostic{"HY000", 0, "The ODBC call failed without a diagnostic record."});

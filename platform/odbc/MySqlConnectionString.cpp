@@ -36,6 +36,7 @@ std::string connectionString(const ado::ConnectionProperties& properties, const 
   text.add("UID", firstOf(properties, {"User ID", "UID", "User"}));
   text.add("PWD", firstOf(properties, {"Password", "PWD"}));
   text.add("DATABASE", firstOf(properties, {"Database", "DB", "Initial Catalog"}));
+  // MySqlBackend sends texts to the driver as their UTF-8 bytes on the strength of this.
   text.add("CHARSET", "utf8mb4");
   text.add("OPTION", std::to_string(streamResults));
   // The driver leaves SQL_ATTR_LOGIN_TIMEOUT to the TCP connect alone, and does not take

@@ -19,7 +19,7 @@ constexpr std::size_t longBinaryBytes = 8000;
 }  // namespace
 
 BoundParameters::BoundParameters(SQLHSTMT statement, const std::vector<ado::Variant>& values, const Backend& backend) {
-  bind(statement, values, backend);
+  bind(statement, values, backend, backend.parameterTexts());
 }
 
 void BoundParameters::bind(SQLHSTMT statement, const std::vector<ado::Variant>& values, const Backend& backend,

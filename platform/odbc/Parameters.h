@@ -17,6 +17,7 @@ namespace odbc {
 class BoundParameters {
  public:
   BoundParameters() = default;
+  // Binds `values`, texts as the backend has them cross to its driver.
   BoundParameters(SQLHSTMT statement, const std::vector<ado::Variant>& values, const Backend& backend);
   // Binds `values` in place of what was bound before; texts as ParameterArrays binds them.
   void bind(SQLHSTMT statement, const std::vector<ado::Variant>& values, const Backend& backend,

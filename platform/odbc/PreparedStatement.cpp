@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/ado/AtScopeEnd.h"
+#include "platform/odbc/TextLength.h"
 #include "platform/odbc/Utf16.h"
 
 namespace odbc {
@@ -36,7 +37,7 @@ SQLHSTMT PreparedStatement::preparedOn(const ConnectionPool::Lease& lease) {
     preparedOn_ = nullptr;
     auto statement = std::make_unique<StatementHandle>(lease.connection());
     Utf16 sql = toUtf16(text_);
-    check(SQLPrepareW(statement->get(), sql.data(), static_cast<SQLINTEGER>(sql.size())), SQL_HANDLE_STMT,
+    check(SQLPrepareW(statement->get(), sql.data(), textLength(sql, pool_->backend())), SQL_HANDLE_STMT,
           statement->get(), pool_->backend());
     statement_ = std::move(statement);
     preparedOn_ = lease.link();

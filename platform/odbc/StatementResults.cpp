@@ -3,6 +3,9 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <algorithm>
+
+#include "platform/odbc/TextLength.h"
 #include "platform/odbc/Utf16.h"
 
 namespace odbc {
@@ -26,7 +29,7 @@ StatementResults::StatementResults(ConnectionPool::Lease lease, const std::strin
   }
   parameters_ = std::make_unique<BoundParameters>(statement, parameters, backend_);
   Utf16 sql = toUtf16(text);
-  const SQLRETURN rc = SQLExecDirectW(statement, sql.data(), static_cast<SQLINTEGER>(sql.size()));
+  const SQLRETURN rc = SQLExecDirectW(statement, sql.data(), textLength(sql, backend_));
   if (rc != SQL_NO_DATA) check(rc, statement, lease_);
   SQLSMALLINT count = 0;
   check(SQLNumResultCols(statement, &count), SQL_HANDLE_STMT, statement, backend_);
@@ -91,7 +94,11 @@ void StatementResults::describeColumns() {
     check(SQLColAttributeW(statement, i, SQL_DESC_TYPE_NAME, typeName, sizeof typeName, &typeNameBytes, nullptr),
           SQL_HANDLE_STMT, statement, backend_);
     ColumnDescription column;
-    column.name = toUtf8(name.data(), static_cast<std::size_t>(nameLength));
+    // The name runs at least to its NUL: MariaDB Connector/ODBC 3.1 counts a name's length short
+    // where a unit's low byte is D8 to DB, as if it began a surrogate pair.
+    const auto terminated =
+        static_cast<std::size_t>(std::find(name.begin(), name.end() - 1, SQLWCHAR{0}) - name.begin());
+    column.name = toUtf8(name.data(), std::max(static_cast<std::size_t>(nameLength), terminated));
     column.sqlType = type;
     column.columnSize = size;
     column.decimalDigits = digits;
