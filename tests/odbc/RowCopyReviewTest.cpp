@@ -12,11 +12,15 @@
 #include <vector>
 
 #include "platform/odbc/ConnectionPool.h"
+#include "platform/odbc/MsSqlBackend.h"
 #include "platform/odbc/MySqlBackend.h"
 #include "platform/odbc/StatementResults.h"
 #include "platform/odbc/Utf16.h"
 #include "platform/odbc/ValueReader.h"
 #include "tests/odbc/MySqlFixture.h"
+#include "tests/support/LiveMsSql.h"
+#include "tests/support/RecordedSqlServer.h"
+#include "tests/support/RecordedSqlServerWire.h"
 
 namespace ado {
 void PrintTo(const Variant& value, std::ostream* out) {
@@ -198,6 +202,86 @@ TEST_F(RowCopyReviewTest, RowsRefusedInGrownBatchesAreReportedInOrderAndTheOther
             std::to_string(16000 - existing.size()) + "\t" +
                 std::to_string(16000LL * 16001 / 2 - 3001 - 5000 - 7000 - 7001 - 11000 - 14999 - 15000) + "\t" +
                 std::to_string(16000 - existing.size()) + "\n");
+}
+
+// Values that fill their columns to the last unit or byte (nvarchar(4000) of 4,000 units, half of
+// them as surrogate pairs, varbinary(8000) of zero bytes, nchar full of two-byte characters): each
+// fits its slot and reads as value by value.
+TEST(RecordedRowCopyReviewTest, ValuesThatFillTheirColumnsReadAsValueByValue) {
+  testsupport::RecordedSqlServer server;
+  testsupport::RecordedSqlServerWire wire{server};
+  auto table = server.database("Shop").table("Wide");
+  table.column("id", "int not null")
+      .column("n", "nvarchar(4000)")
+      .column("c", "nchar(10)")
+      .column("v", "varchar(100)")
+      .column("b", "varbinary(8000)")
+      .column("bn", "binary(16)")
+      .column("d", "decimal(38,0)");
+  std::string emoji;
+  for (int i = 0; i < 2000; ++i) emoji += "\xF0\x9F\x98\x80";
+  table.row({1, std::string(4000, 'x'), "abcdefghij", std::string(100, 'v'), ado::Bytes(8000, 0), ado::Bytes(16, 0),
+             "-99999999999999999999999999999999999999"});
+  table.row({2, emoji, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+             std::string(100, '\xE9'), ado::Bytes{}, ado::Bytes(16, 0xFF), "99999999999999999999999999999999999999"});
+  table.row({3, "", "", "", ado::Bytes{}, ado::Bytes(16, 1), "0"});
+  const auto backend = std::make_shared<odbc::MsSqlBackend>(odbc::DriverSettings{});
+  const auto properties = ado::ConnectionProperties::parse(wire.connectionString("Shop"));
+  const auto pool = odbc::ConnectionPool::connect(std::make_shared<odbc::Environment>(), backend,
+                                                  backend->connectionString(properties));
+  std::vector<odbc::ColumnReading> columns;
+  const Reading blocks = throughBlocks(*pool, "select * from [Wide]", columns);
+  const Reading reference = valueByValue(*pool, "select * from [Wide]", columns);
+  EXPECT_EQ(blocks.failure, reference.failure);
+  EXPECT_EQ(blocks.rows, reference.rows);
+  EXPECT_FALSE(reference.failure.has_value());
+  ASSERT_EQ(blocks.rows.size(), 3u);
+  EXPECT_EQ(blocks.rows[0][1].toText().size(), 4000u);
+  EXPECT_EQ(blocks.rows[1][1].toText(), emoji);
+  EXPECT_EQ(blocks.rows[0][4].bytes().size(), 8000u);
+}
+// A batch whose later statement fails: the rows of the first result are read to their end as one
+// fetch per row read them, and the failure comes when the later statement's result is asked for.
+// (After a block of fewer rows than asked, FreeTDS has read past the result's end, and a further
+// SQLFetch gives the next statement's error; SQLMoreResults gives it in its place.)
+TEST(LiveRowCopyReviewTest, AFailureOfALaterStatementComesWithThatStatementNotAtTheEndOfTheRowsBefore) {
+  const auto live = testsupport::liveMsSql();
+  if (!live) GTEST_SKIP() << "no live MS SQL server";
+  ado::provider::ScopedProvider provider{"SQLOLEDB.1", odbc::makeMsSqlProvider({})};
+  testsupport::LiveMsSqlDatabase database(*live);
+  const auto backend = std::make_shared<odbc::MsSqlBackend>(odbc::DriverSettings{});
+  const auto properties = ado::ConnectionProperties::parse(database.connectionString());
+  const auto pool = odbc::ConnectionPool::connect(std::make_shared<odbc::Environment>(), backend,
+                                                  backend->connectionString(properties));
+  const std::string values = "(values (1), (2), (3), (4), (5), (6), (7)) t(v)";
+  for (const std::string& sql :
+       {"select v from " + values + "; select 1 / 0", "select v from " + values + "; select 2 as w; select 1 / 0"}) {
+    SCOPED_TRACE(sql);
+    std::vector<odbc::ColumnReading> columns;
+    const Reading blocks = throughBlocks(*pool, sql, columns);
+    const Reading reference = valueByValue(*pool, sql, columns);
+    EXPECT_FALSE(reference.failure.has_value());
+    EXPECT_EQ(blocks.failure, reference.failure);
+    EXPECT_EQ(blocks.rows, reference.rows);
+
+    auto results = pool->query(sql);
+    std::vector<Variant> row;
+    std::size_t rows = 0;
+    std::optional<std::string> failure;
+    bool whileReadingRows = false;
+    try {
+      do {
+        whileReadingRows = true;
+        while (results->fetch(row)) ++rows;
+        whileReadingRows = false;
+      } while (results->nextResult());
+    } catch (const ado::Error& e) {
+      failure = e.Description();
+    }
+    EXPECT_EQ(rows, sql.find("select 2") == std::string::npos ? 7u : 8u);
+    EXPECT_FALSE(whileReadingRows) << "the failure comes when the next result is asked for";
+    EXPECT_TRUE(failure.has_value()) << "the division by zero is reported";
+  }
 }
 
 }  // namespace
