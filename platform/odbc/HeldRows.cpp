@@ -6,21 +6,21 @@ namespace odbc {
 
 namespace {
 
+std::size_t sizeOf(const std::optional<ado::Variant>& value) {
+  if (!value) return 0;
+  switch (value->kind()) {
+    case ado::Variant::Kind::Text:
+      return value->get<std::string>()->size();
+    case ado::Variant::Kind::Binary:
+      return value->bytes().size();
+    default:
+      return 8;
+  }
+}
+
 std::size_t sizeOf(const HeldRow& row) {
   std::size_t bytes = 0;
-  for (const auto& value : row) {
-    if (!value) continue;
-    switch (value->kind()) {
-      case ado::Variant::Kind::Text:
-        bytes += value->get<std::string>()->size();
-        break;
-      case ado::Variant::Kind::Binary:
-        bytes += value->bytes().size();
-        break;
-      default:
-        bytes += 8;
-    }
-  }
+  for (const auto& value : row) bytes += sizeOf(value);
   return bytes;
 }
 
@@ -76,11 +76,17 @@ std::size_t HeldRows::nextStatementRows() const {
   const std::size_t perRow = std::max<std::size_t>(1, assignedCount(first));
   const std::size_t most =
       std::min({held_.size(), statementRows_, std::max<std::size_t>(1, limits_.parameters / perRow)});
+  // A column's array gives every row a slot as wide as its widest value: the statement's arrays
+  // take its rows times the sum of those widths, which the byte limit bounds.
+  std::vector<std::size_t> widest(first.size());
+  std::transform(first.begin(), first.end(), widest.begin(), [](const auto& value) { return sizeOf(value); });
   std::size_t rows = 1;
-  std::size_t bytes = sizeOf(first);
   for (; rows < most && sameShape(held_[rows], first); ++rows) {
-    bytes += sizeOf(held_[rows]);
-    if (bytes > limits_.bytes) break;
+    const HeldRow& row = held_[rows];
+    std::size_t rowWidth = 0;
+    for (std::size_t i = 0; i < widest.size(); ++i) rowWidth += std::max(widest[i], sizeOf(row[i]));
+    if ((rows + 1) * rowWidth > limits_.bytes) break;
+    for (std::size_t i = 0; i < widest.size(); ++i) widest[i] = std::max(widest[i], sizeOf(row[i]));
   }
   return rows;
 }
