@@ -113,6 +113,7 @@ void StatementResults::describeColumns() {
   block_ = std::make_unique<RowBlock>(statement, blockColumns, getDataExtensions_, backend_);
   next_ = 0;
   pendingFailure_.reset();
+  lastBlock_ = false;
   position_ = Position::OnResult;
 }
 
@@ -124,6 +125,7 @@ bool StatementResults::fetch(std::vector<ado::Variant>& row) {
       // A failure the driver met after the last row it gave is thrown where that row's successor
       // would be, as a fetch of one row at a time meets it.
       if (pendingFailure_) fail(*pendingFailure_);
+      if (lastBlock_) return endOfResult();
       if (!fetchBlock()) return false;
     }
     const std::size_t at = next_++;
@@ -155,16 +157,7 @@ bool StatementResults::fetchBlock() {
   const SQLHSTMT statement = statement_->get();
   next_ = 0;
   const SQLRETURN rc = block_->fetch();
-  if (rc == SQL_NO_DATA) {
-    // Looking past the end at once gives the connection back as soon as the last row is read.
-    try {
-      position_ = advance() ? Position::BeforeNextResult : Position::AfterLast;
-    } catch (const ado::Error& failure) {
-      laterFailure_ = failure;
-      position_ = Position::AfterLast;
-    }
-    return false;
-  }
+  if (rc == SQL_NO_DATA) return endOfResult();
   check(rc, statement, lease_);
   if (rc == SQL_SUCCESS_WITH_INFO) {
     // Warnings pass as they did; an error among them belongs to a row of the block (its status
@@ -178,7 +171,21 @@ bool StatementResults::fetchBlock() {
     if (pendingFailure_) fail(*pendingFailure_);
     return fetchBlock();
   }
+  // Fewer rows than asked for end the result: another fetch would already read into the next
+  // statement's answer (FreeTDS then gives that statement's error as this result's).
+  lastBlock_ = block_->rows() < block_->capacity();
   return true;
+}
+
+bool StatementResults::endOfResult() {
+  // Looking past the end at once gives the connection back as soon as the last row is read.
+  try {
+    position_ = advance() ? Position::BeforeNextResult : Position::AfterLast;
+  } catch (const ado::Error& failure) {
+    laterFailure_ = failure;
+    position_ = Position::AfterLast;
+  }
+  return false;
 }
 
 void StatementResults::fail(const Diagnostics& records) {

@@ -39,6 +39,8 @@ class StatementResults : public ado::provider::ResultStream {
   void describeColumns();
   // The next block of the current result; false (and the position moved on) at its end.
   bool fetchBlock();
+  // Moves on past the current result; always false.
+  bool endOfResult();
   [[noreturn]] void fail(const Diagnostics& records);
   void finish() noexcept;
 
@@ -50,6 +52,7 @@ class StatementResults : public ado::provider::ResultStream {
   std::unique_ptr<RowBlock> block_;  // of the current result; bound to statement_, so freed first
   std::size_t next_ = 0;             // the block's row that the next fetch gives
   std::optional<Diagnostics> pendingFailure_;
+  bool lastBlock_ = false;  // the block holds the result's last rows
   std::vector<ColumnReading> columns_;
   std::vector<ado::provider::FieldInfo> fields_;
   ValueReader reader_;
