@@ -26,12 +26,13 @@ std::optional<StoredDefault> storedDefault(ado::Connection& connection, const st
 }  // namespace
 
 ColumnDefinition GetColumnType(ado::Connection& SourceConnection, Host& host, const ado::Column& col,
-                               const std::string& tabName, const ColumnRole& role, ColumnInfoList& ColumnInfoList,
+                               const std::string& tabName, const ColumnRole& role,
+                               std::string_view accentSensitiveCollation, ColumnInfoList& ColumnInfoList,
                                std::size_t colIdx) {
   const auto stored = storedDefault(SourceConnection, tabName, col.Name);
   host.DoEvents();
   if (colIdx >= ColumnInfoList.size()) throw ado::Error(9, "Tablora", "Subscript out of range");
-  return columnDefinition(col, role, stored, ColumnInfoList[colIdx]);
+  return columnDefinition(col, role, accentSensitiveCollation, stored, ColumnInfoList[colIdx]);
 }
 
 }  // namespace engine::mssql_to_mysql

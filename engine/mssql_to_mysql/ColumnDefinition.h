@@ -3,6 +3,7 @@
 // its default read from the source's columns schema.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "engine/ColumnInfo.h"
 #include "engine/Host.h"
@@ -15,7 +16,8 @@ namespace engine::mssql_to_mysql {
 // The definition that follows the column's back-quoted name in the CREATE TABLE statement; fills
 // entry colIdx of ColumnInfoList. Lets pending window messages run once. Failures are thrown.
 ColumnDefinition GetColumnType(ado::Connection& SourceConnection, Host& host, const ado::Column& col,
-                               const std::string& tabName, const ColumnRole& role, ColumnInfoList& ColumnInfoList,
+                               const std::string& tabName, const ColumnRole& role,
+                               std::string_view accentSensitiveCollation, ColumnInfoList& ColumnInfoList,
                                std::size_t colIdx);
 
 }  // namespace engine::mssql_to_mysql

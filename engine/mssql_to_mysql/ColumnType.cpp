@@ -1,6 +1,7 @@
 #include "engine/mssql_to_mysql/ColumnType.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "engine/HexCode.h"
 #include "engine/StrForm.h"
@@ -162,18 +163,24 @@ std::optional<std::string> keyTypeText(const ado::Column& col) {
   }
 }
 
-// A case-sensitive (_CS) or binary (_BIN, _BIN2) collation of MS SQL Server.
-bool comparesExactly(std::string_view collation) {
+// Does the MS SQL Server collation name hold one of these parts ("CS" in Latin1_General_CS_AS)?
+bool hasPart(std::string_view collation, std::initializer_list<std::string_view> parts) {
   std::string part;
   for (std::size_t i = 0; i <= collation.size(); ++i) {
     if (i < collation.size() && collation[i] != '_') {
       part += ado::upperAscii(collation[i]);
       continue;
     }
-    if (part == "CS" || part == "BIN" || part == "BIN2") return true;
+    for (const std::string_view wanted : parts)
+      if (part == wanted) return true;
     part.clear();
   }
   return false;
+}
+
+// A case-sensitive (_CS) or binary (_BIN, _BIN2) collation of MS SQL Server.
+bool comparesExactly(std::string_view collation) {
+  return hasPart(collation, {"CS", "BIN", "BIN2"});
 }
 
 std::string plainTypeText(const ado::Column& col, const ColumnRole& role) {
@@ -232,10 +239,14 @@ std::string plainTypeText(const ado::Column& col, const ColumnRole& role) {
 
 }  // namespace
 
-std::string typeText(const ado::Column& col, const ColumnRole& role) {
+std::string typeText(const ado::Column& col, const ColumnRole& role, std::string_view accentSensitiveCollation) {
   std::string type = plainTypeText(col, role);
-  // What compares distinct on the source must stay distinct in MySQL's keys and comparisons.
-  if (isCharacterType(col.Type) && comparesExactly(col.Collation)) type += " CHARACTER SET utf8mb4 COLLATE utf8mb4_bin";
+  if (!isCharacterType(col.Type)) return type;
+  // What compares distinct on the source must stay distinct in MySQL's keys and comparisons; the
+  // server's default collation ignores accents as well as case.
+  if (comparesExactly(col.Collation)) return type + " CHARACTER SET utf8mb4 COLLATE utf8mb4_bin";
+  if (hasPart(col.Collation, {"AS"}))
+    return type + " CHARACTER SET utf8mb4 COLLATE " + std::string(accentSensitiveCollation);
   return type;
 }
 
@@ -322,9 +333,10 @@ MySqlDefault mySqlDefault(std::int32_t dataType, std::string_view stored, const 
 }
 
 ColumnDefinition columnDefinition(const ado::Column& col, const ColumnRole& role,
+                                  std::string_view accentSensitiveCollation,
                                   const std::optional<StoredDefault>& storedDefault, ColumnInfo& info) {
   ColumnDefinition result;
-  const std::string type = typeText(col, role);
+  const std::string type = typeText(col, role, accentSensitiveCollation);
   std::string& definition = result.text;
   definition = type;
   info.IsNullable = (col.Attributes & ado::adColNullable) != 0;

@@ -27,8 +27,9 @@ constexpr std::int64_t maxKeyCharacters = maxKeyBytes / 4;
 
 // The MySQL type for the column's ADO type; "" for a type without one. A keyed column of a type
 // MySQL cannot index whole gets one it can, while its size fits a key; an identity column of
-// decimal(p,0) becomes BIGINT.
-std::string typeText(const ado::Column& col, const ColumnRole& role = {});
+// decimal(p,0) becomes BIGINT. Text of a case-sensitive or binary collation gets utf8mb4_bin, text
+// that the source compares ignoring case but not accents `accentSensitiveCollation`.
+std::string typeText(const ado::Column& col, const ColumnRole& role, std::string_view accentSensitiveCollation);
 
 // The default as MS SQL Server stores it, without the parentheses the server puts around it:
 // "((0))" gives "0", "(getdate())" gives "getdate()", "((1)+(2))" stays "(1)+(2)".
@@ -61,6 +62,7 @@ struct ColumnDefinition {
 // column, and " Default " with the default. Records the nullability (and a non-empty literal
 // default) in `info`.
 ColumnDefinition columnDefinition(const ado::Column& col, const ColumnRole& role,
+                                  std::string_view accentSensitiveCollation,
                                   const std::optional<StoredDefault>& storedDefault, ColumnInfo& info);
 
 }  // namespace engine::mssql_to_mysql

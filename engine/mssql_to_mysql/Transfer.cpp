@@ -12,6 +12,7 @@
 #include "engine/mssql_to_mysql/KeyStatements.h"
 #include "engine/mssql_to_mysql/Keys.h"
 #include "engine/mssql_to_mysql/RowCopy.h"
+#include "engine/mssql_to_mysql/TextCollation.h"
 #include "platform/ado/Catalog.h"
 
 namespace engine::mssql_to_mysql {
@@ -88,6 +89,8 @@ class Transfer {
       raise(events_, {"Error no. " + std::to_string(first.Number) + " - " + first.Description, 16, "Unexpected error"});
       return;
     }
+    // A destination that cannot tell keeps the distinct values apart with utf8mb4_bin.
+    (void)trapped([&] { accentSensitiveCollation_ = accentSensitiveCollation(DestinationConnection); });
     if (source_.ConvertMode() == ConvertModeOverwrite) dropRelationshipsBetween(colSrcTables);
     for (const std::string& name : colSrcTables) convertTable(name);
     if (source_.ConvertRelationships())
@@ -207,7 +210,8 @@ class Transfer {
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) statement += ",";
       const ColumnDefinition definition =
-          GetColumnType(SourceConnection, host_, columns[i], table.Name(), keys.role(columns[i]), ColumnInfoList, i);
+          GetColumnType(SourceConnection, host_, columns[i], table.Name(), keys.role(columns[i]),
+                        accentSensitiveCollation_, ColumnInfoList, i);
       statement += mySqlName(blanksReplaced(columns[i].Name, replaceSpaces())) + " " + definition.text;
       if (definition.leftOutDefault)
         leftOut.push_back("The default " + *definition.leftOutDefault + " of column " + columns[i].Name + " of table " +
@@ -234,6 +238,7 @@ class Transfer {
   TransferEvents& events_;
   Host& host_;
   ado::Catalog catalog_;
+  std::string accentSensitiveCollation_ = "utf8mb4_bin";
   engine::ColumnInfoList ColumnInfoList;
 };
 

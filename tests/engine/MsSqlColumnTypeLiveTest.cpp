@@ -39,7 +39,8 @@ TEST(MsSqlColumnTypeLiveTest, KeysCollationsAndDefaultsOfTheServersColumns) {
   for (std::size_t i = 0; i < table.Columns().size(); ++i) {
     const ado::Column& column = table.Columns()[i];
     const ColumnRole role{ColumnRole::Identity::None, keyed.count(column.Name) != 0};
-    const auto definition = engine::mssql_to_mysql::GetColumnType(connection, host, column, "t", role, columns, i);
+    const auto definition =
+        engine::mssql_to_mysql::GetColumnType(connection, host, column, "t", role, "utf8mb4_uca1400_as_ci", columns, i);
     definitions.push_back(column.Name + " " + definition.text);
     if (definition.leftOutDefault) leftOut.push_back(column.Name);
   }
@@ -48,12 +49,13 @@ TEST(MsSqlColumnTypeLiveTest, KeysCollationsAndDefaultsOfTheServersColumns) {
   const bool binaryDefaultKept =
       testsupport::expectedFrom(*server, testsupport::differs::defaultDefinitions, true, false);
   EXPECT_THAT(definitions,
-              testing::ElementsAre("id VARCHAR(450) NOT NULL", "g CHAR(38) NOT NULL",
-                                   "cs VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NULL",
-                                   "bin VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NULL",
-                                   "ci VARCHAR(10) NULL", "added DATETIME(3) NULL Default CURRENT_TIMESTAMP(3)",
-                                   "utc DATETIME(3) NULL", "d VARCHAR(10) NULL",
-                                   binaryDefaultKept ? "k VARBINARY(16) NULL Default 0x0102" : "k VARBINARY(16) NULL"));
+              testing::ElementsAre(
+                  "id VARCHAR(450) CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_as_ci NOT NULL", "g CHAR(38) NOT NULL",
+                  "cs VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NULL",
+                  "bin VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NULL",
+                  "ci VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_as_ci NULL",
+                  "added DATETIME(3) NULL Default CURRENT_TIMESTAMP(3)", "utc DATETIME(3) NULL", "d VARCHAR(10) NULL",
+                  binaryDefaultKept ? "k VARBINARY(16) NULL Default 0x0102" : "k VARBINARY(16) NULL"));
   const std::vector<std::string> leftOutOnSqlServer{"utc", "d"};
   const std::vector<std::string> leftOutOnBabelfish{"utc", "d", "k"};
   EXPECT_EQ(leftOut, binaryDefaultKept ? leftOutOnSqlServer : leftOutOnBabelfish);

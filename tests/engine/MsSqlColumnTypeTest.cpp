@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/mssql_to_mysql/ColumnType.h"
+#include "engine/mssql_to_mysql/TextCollation.h"
 #include "platform/ado/Error.h"
 
 namespace {
@@ -32,7 +33,8 @@ void PrintTo(const TypeCase& c, std::ostream* os) {
 class TypeCases : public testing::TestWithParam<TypeCase> {};
 
 TEST_P(TypeCases, MapsTheAdoType) {
-  EXPECT_EQ(engine::mssql_to_mysql::typeText(GetParam().col, GetParam().role), GetParam().expected);
+  EXPECT_EQ(engine::mssql_to_mysql::typeText(GetParam().col, GetParam().role, "utf8mb4_uca1400_as_ci"),
+            GetParam().expected);
 }
 
 ado::Column collated(ado::Column c, std::string collation) {
@@ -92,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TypeCase{numeric(38, 0), "DECIMAL(38,0)", {Identity::None, true}},
                     TypeCase{column(ado::adUnsignedTinyInt), "TINYINT UNSIGNED", {Identity::PrimaryKey, true}}));
 
-// Case-sensitive and binary collations compare exactly in MySQL too.
+// Case-sensitive and binary collations compare exactly in MySQL too; case-insensitive ones keep
+// telling accents apart where they do on the source.
 INSTANTIATE_TEST_SUITE_P(
     Collations, TypeCases,
     testing::Values(TypeCase{collated(column(ado::adVarChar, 10), "Latin1_General_CS_AS"),
@@ -103,10 +106,30 @@ INSTANTIATE_TEST_SUITE_P(
                              "LONGTEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_bin"},
                     TypeCase{collated(column(ado::adVarWChar, 450), "SQL_Latin1_General_CP1_CS_AS"),
                              "VARCHAR(450) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin", keyed},
-                    TypeCase{collated(column(ado::adVarChar, 10), "SQL_Latin1_General_CP1_CI_AS"), "VARCHAR(10)"},
-                    TypeCase{collated(column(ado::adVarChar, 10), "Latin1_General_CI_AS_KS_WS"), "VARCHAR(10)"},
-                    TypeCase{collated(column(ado::adVarChar, 10), "Modern_Spanish_CI_AS"), "VARCHAR(10)"},
-                    TypeCase{collated(column(ado::adInteger), "Latin1_General_BIN"), "INT"}));
+                    TypeCase{collated(column(ado::adVarChar, 10), "SQL_Latin1_General_CP1_CI_AS"),
+                             "VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_as_ci"},
+                    TypeCase{collated(column(ado::adVarChar, 10), "Latin1_General_CI_AS_KS_WS"),
+                             "VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_as_ci"},
+                    TypeCase{collated(column(ado::adVarWChar, 450), "Modern_Spanish_CI_AS"),
+                             "VARCHAR(450) CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_as_ci", keyed},
+                    TypeCase{collated(column(ado::adLongVarWChar, 1073741823), "bbf_unicode_cp1_ci_as"),
+                             "LONGTEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_as_ci"},
+                    TypeCase{collated(column(ado::adVarChar, 10), "Latin1_General_CI_AI"), "VARCHAR(10)"},
+                    TypeCase{collated(column(ado::adVarChar, 10), "Latin1_General_100_CI_AI_SC_UTF8"), "VARCHAR(10)"},
+                    TypeCase{collated(column(ado::adVarChar, 10), "Latin1_General_CS_AI"),
+                             "VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin"},
+                    TypeCase{collated(column(ado::adInteger), "Latin1_General_BIN"), "INT"},
+                    TypeCase{collated(column(ado::adInteger), "Latin1_General_CI_AS"), "INT"}));
+
+// The destination's collation for text compared ignoring case but not accents, from what
+// information_schema.collations lists.
+TEST(AccentSensitiveCollation, TakesWhatTheDestinationHas) {
+  using engine::mssql_to_mysql::accentSensitiveCollationOf;
+  EXPECT_EQ(accentSensitiveCollationOf({"uca1400_as_ci"}), "utf8mb4_uca1400_as_ci");
+  EXPECT_EQ(accentSensitiveCollationOf({"utf8mb4_0900_as_ci"}), "utf8mb4_0900_as_ci");
+  EXPECT_EQ(accentSensitiveCollationOf({"utf8mb4_0900_as_ci", "uca1400_as_ci"}), "utf8mb4_uca1400_as_ci");
+  EXPECT_EQ(accentSensitiveCollationOf({}), "utf8mb4_bin");
+}
 
 struct DefaultCase {
   std::int32_t dataType;
@@ -217,7 +240,7 @@ TEST_P(DefinitionCases, BuildsTheDefinitionAndRecordsTheColumn) {
   // A column without default leaves the entry's default as it was.
   ColumnInfo info{"before", !c.info.IsNullable};
   const engine::mssql_to_mysql::ColumnDefinition definition =
-      engine::mssql_to_mysql::columnDefinition(c.col, c.role, c.stored, info);
+      engine::mssql_to_mysql::columnDefinition(c.col, c.role, "utf8mb4_uca1400_as_ci", c.stored, info);
   EXPECT_EQ(definition.text, c.expected);
   EXPECT_EQ(definition.leftOutDefault, c.leftOutDefault);
   EXPECT_EQ(info.IsNullable, c.info.IsNullable);
