@@ -178,9 +178,11 @@ bool hasPart(std::string_view collation, std::initializer_list<std::string_view>
   return false;
 }
 
-// A case-sensitive (_CS) or binary (_BIN, _BIN2) collation of MS SQL Server.
+// A case-sensitive (_CS), kana-, width- or variation-selector-sensitive (_KS, _WS, _VSS) or
+// binary (_BIN, _BIN2) collation of MS SQL Server: MySQL's accent-sensitive collations ignore
+// kana, width and variation selectors, so only the binary one keeps such texts apart.
 bool comparesExactly(std::string_view collation) {
-  return hasPart(collation, {"CS", "BIN", "BIN2"});
+  return hasPart(collation, {"CS", "KS", "WS", "VSS", "BIN", "BIN2"});
 }
 
 std::string plainTypeText(const ado::Column& col, const ColumnRole& role) {
