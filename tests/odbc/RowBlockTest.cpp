@@ -18,69 +18,19 @@
 #include "platform/odbc/StatementResults.h"
 #include "platform/odbc/Utf16.h"
 #include "platform/odbc/ValueReader.h"
+#include "tests/odbc/TwoWayReading.h"
 #include "tests/support/LiveMsSql.h"
 #include "tests/support/MariaDb.h"
 #include "tests/support/RecordedSqlServer.h"
 #include "tests/support/RecordedSqlServerWire.h"
 
-namespace ado {
-void PrintTo(const Variant& value, std::ostream* out) {
-  *out << (value.isNull() ? std::string("Null") : value.toText());
-}
-}  // namespace ado
-
 namespace {
 
 using ado::Variant;
-using Rows = std::vector<std::vector<Variant>>;
-
-// The rows of a statement's first result, and the failure that ended them, if one did.
-struct Reading {
-  Rows rows;
-  std::optional<std::pair<std::int32_t, std::string>> failure;
-  std::size_t rowsPerFetch = 0;
-};
-
-Reading throughBlocks(odbc::ConnectionPool& pool, const std::string& sql,
-                      std::vector<odbc::ColumnReading>* columns = nullptr) {
-  Reading reading;
-  try {
-    auto results = pool.query(sql);
-    reading.rowsPerFetch = results->rowsPerFetch();
-    if (columns) *columns = results->columns();
-    std::vector<Variant> row;
-    while (results->fetch(row)) reading.rows.push_back(row);
-  } catch (const ado::Error& failure) {
-    reading.failure.emplace(failure.Number(), failure.Description());
-  }
-  return reading;
-}
-
-// As results were read before they came in blocks: one SQLFetch per row, one SQLGetData per value.
-Reading valueByValue(odbc::ConnectionPool& pool, const std::string& sql,
-                     const std::vector<odbc::ColumnReading>& columns) {
-  Reading reading;
-  auto lease = pool.acquire();
-  odbc::StatementHandle statement(lease.connection());
-  odbc::Utf16 text = odbc::toUtf16(sql);
-  odbc::ValueReader reader(pool.backend());
-  try {
-    odbc::check(SQLExecDirectW(statement.get(), text.data(), static_cast<SQLINTEGER>(text.size())), statement.get(),
-                lease);
-    for (;;) {
-      const SQLRETURN rc = SQLFetch(statement.get());
-      if (rc == SQL_NO_DATA) break;
-      odbc::check(rc, statement.get(), lease);
-      std::vector<Variant> row;
-      for (std::size_t i = 0; i < columns.size(); ++i)
-        row.push_back(reader.read(statement.get(), static_cast<SQLUSMALLINT>(i + 1), columns[i].reading));
-      reading.rows.push_back(std::move(row));
-    }
-  } catch (const ado::Error& failure) {
-    reading.failure.emplace(failure.Number(), failure.Description());
-  }
-  return reading;
-}
+using twoway::Reading;
+using twoway::Rows;
+using twoway::throughBlocks;
+using twoway::valueByValue;
 
 // Reads `sql` both ways and expects the same; returns the block reading.
 Reading expectSameBothWays(odbc::ConnectionPool& pool, const std::string& sql) {

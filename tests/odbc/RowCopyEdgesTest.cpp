@@ -18,67 +18,20 @@
 #include "platform/odbc/Utf16.h"
 #include "platform/odbc/ValueReader.h"
 #include "tests/odbc/MySqlFixture.h"
+#include "tests/odbc/TwoWayReading.h"
 #include "tests/support/LiveMsSql.h"
 #include "tests/support/RecordedSqlServer.h"
 #include "tests/support/RecordedSqlServerWire.h"
 
-namespace ado {
-void PrintTo(const Variant& value, std::ostream* out) {
-  *out << (value.isNull() ? std::string("Null") : value.toText());
-}
-}  // namespace ado
-
 namespace {
 
 using ado::Variant;
-using Rows = std::vector<std::vector<Variant>>;
+using twoway::Reading;
+using twoway::Rows;
+using twoway::throughBlocks;
+using twoway::valueByValue;
 
-struct Reading {
-  Rows rows;
-  std::optional<std::pair<std::int32_t, std::string>> failure;
-};
-
-Reading throughBlocks(odbc::ConnectionPool& pool, const std::string& sql, std::vector<odbc::ColumnReading>& columns,
-                      const std::vector<Variant>& parameters = {}) {
-  Reading reading;
-  try {
-    auto results = pool.query(sql, parameters);
-    columns = results->columns();
-    std::vector<Variant> row;
-    while (results->fetch(row)) reading.rows.push_back(row);
-  } catch (const ado::Error& failure) {
-    reading.failure.emplace(failure.Number(), failure.Description());
-  }
-  return reading;
-}
-
-// As results were read before they came in blocks: one SQLFetch per row, one SQLGetData per value.
-Reading valueByValue(odbc::ConnectionPool& pool, const std::string& sql,
-                     const std::vector<odbc::ColumnReading>& columns) {
-  Reading reading;
-  auto lease = pool.acquire();
-  odbc::StatementHandle statement(lease.connection());
-  odbc::Utf16 text = odbc::toUtf16(sql);
-  odbc::ValueReader reader(pool.backend());
-  try {
-    odbc::check(SQLExecDirectW(statement.get(), text.data(), static_cast<SQLINTEGER>(text.size())), statement.get(),
-                lease);
-    for (;;) {
-      const SQLRETURN rc = SQLFetch(statement.get());
-      if (rc == SQL_NO_DATA) break;
-      odbc::check(rc, statement.get(), lease);
-      std::vector<Variant> row;
-      for (std::size_t i = 0; i < columns.size(); ++i)
-        row.push_back(reader.read(statement.get(), static_cast<SQLUSMALLINT>(i + 1), columns[i].reading));
-      reading.rows.push_back(std::move(row));
-    }
-  } catch (const ado::Error& failure) {
-    reading.failure.emplace(failure.Number(), failure.Description());
-  }
-  return reading;
-}
-
-class RowCopyReviewTest : public testsupport::MySqlTest {
+class RowCopyEdgesTest : public testsupport::MySqlTest {
  protected:
   std::shared_ptr<odbc::ConnectionPool> openPool() {
     const auto backend = std::make_shared<odbc::MySqlBackend>(odbc::DriverSettings{}, false);
@@ -89,7 +42,7 @@ class RowCopyReviewTest : public testsupport::MySqlTest {
 
   Rows expectSameBothWays(odbc::ConnectionPool& pool, const std::string& sql) {
     std::vector<odbc::ColumnReading> columns;
-    const Reading blocks = throughBlocks(pool, sql, columns);
+    const Reading blocks = throughBlocks(pool, sql, &columns);
     const Reading reference = valueByValue(pool, sql, columns);
     EXPECT_EQ(blocks.failure, reference.failure) << sql;
     EXPECT_EQ(blocks.rows, reference.rows) << sql;
@@ -101,7 +54,7 @@ class RowCopyReviewTest : public testsupport::MySqlTest {
 // Texts at their column's byte limit (a tinytext of 255 one-byte characters, whose size the server
 // gives in characters of the result's character set), computed columns, session variables longer
 // than their global values, and a result of a prepared statement.
-TEST_F(RowCopyReviewTest, TextsAtTheirByteLimitComputedColumnsAndPreparedResultsReadAsValueByValue) {
+TEST_F(RowCopyEdgesTest, TextsAtTheirByteLimitComputedColumnsAndPreparedResultsReadAsValueByValue) {
   db.run(
       "create table p (id int primary key, tt tinytext, tl tinytext character set latin1, t3 tinytext character set "
       "utf8mb3, c char(255), v3 varchar(10) character set utf8mb3, vb varbinary(255), e enum('a','\xC3\xA9\xC3\xA9'),"
@@ -130,9 +83,9 @@ TEST_F(RowCopyReviewTest, TextsAtTheirByteLimitComputedColumnsAndPreparedResults
   // Parameters make it a server-side prepared statement.
   std::vector<odbc::ColumnReading> columns;
   const Reading prepared =
-      throughBlocks(*pool, "select * from p where id >= ? order by id", columns, {Variant::fromInt(1)});
+      throughBlocks(*pool, "select * from p where id >= ? order by id", &columns, {Variant::fromInt(1)});
   std::vector<odbc::ColumnReading> columns2;
-  const Reading plain = throughBlocks(*pool, "select * from p where id >= 1 order by id", columns2);
+  const Reading plain = throughBlocks(*pool, "select * from p where id >= 1 order by id", &columns2);
   EXPECT_EQ(prepared.failure, plain.failure);
   EXPECT_EQ(prepared.rows, plain.rows);
   EXPECT_FALSE(prepared.failure.has_value());
@@ -147,7 +100,7 @@ long peakKilobytes() {
 // Rows of short values with now and then a long one: a batch's arrays hold every row in a slot as
 // wide as the batch's longest value, so the memory of a batch grows with its rows times that
 // value, whatever the byte limit of a statement says.
-TEST_F(RowCopyReviewTest, ABatchOfShortValuesWithALongOneNowAndThenTakesMemoryByItsValues) {
+TEST_F(RowCopyEdgesTest, ABatchOfShortValuesWithALongOneNowAndThenTakesMemoryByItsValues) {
   db.run(
       "create table w (id int primary key, a varbinary(8000), b varbinary(8000), c varbinary(8000), d "
       "varbinary(8000)) engine=InnoDB");
@@ -172,7 +125,7 @@ TEST_F(RowCopyReviewTest, ABatchOfShortValuesWithALongOneNowAndThenTakesMemoryBy
 // Duplicates at the first and last rows of the grown statements (1,000, 2,000, 4,000, 8,000 rows;
 // each failure starts again at 1,000) and on neighbouring rows: each reported for itself, in
 // order, and every other row stored once.
-TEST_F(RowCopyReviewTest, RowsRefusedInGrownBatchesAreReportedInOrderAndTheOthersStored) {
+TEST_F(RowCopyEdgesTest, RowsRefusedInGrownBatchesAreReportedInOrderAndTheOthersStored) {
   db.run("create table g (id int primary key, v varchar(20), n int, constraint n_ok check (n >= 0)) engine=InnoDB");
   const std::vector<int> existing = {3001, 5000, 7000, 7001, 11000, 14999, 15000};
   for (int id : existing) db.run("insert into g values (" + std::to_string(id) + ", 'old', 0)");
@@ -207,7 +160,7 @@ TEST_F(RowCopyReviewTest, RowsRefusedInGrownBatchesAreReportedInOrderAndTheOther
 // Values that fill their columns to the last unit or byte (nvarchar(4000) of 4,000 units, half of
 // them as surrogate pairs, varbinary(8000) of zero bytes, nchar full of two-byte characters): each
 // fits its slot and reads as value by value.
-TEST(RecordedRowCopyReviewTest, ValuesThatFillTheirColumnsReadAsValueByValue) {
+TEST(RecordedRowCopyEdgesTest, ValuesThatFillTheirColumnsReadAsValueByValue) {
   testsupport::RecordedSqlServer server;
   testsupport::RecordedSqlServerWire wire{server};
   auto table = server.database("Shop").table("Wide");
@@ -230,7 +183,7 @@ TEST(RecordedRowCopyReviewTest, ValuesThatFillTheirColumnsReadAsValueByValue) {
   const auto pool = odbc::ConnectionPool::connect(std::make_shared<odbc::Environment>(), backend,
                                                   backend->connectionString(properties));
   std::vector<odbc::ColumnReading> columns;
-  const Reading blocks = throughBlocks(*pool, "select * from [Wide]", columns);
+  const Reading blocks = throughBlocks(*pool, "select * from [Wide]", &columns);
   const Reading reference = valueByValue(*pool, "select * from [Wide]", columns);
   EXPECT_EQ(blocks.failure, reference.failure);
   EXPECT_EQ(blocks.rows, reference.rows);
@@ -244,7 +197,7 @@ TEST(RecordedRowCopyReviewTest, ValuesThatFillTheirColumnsReadAsValueByValue) {
 // fetch per row read them, and the failure comes when the later statement's result is asked for.
 // (After a block of fewer rows than asked, FreeTDS has read past the result's end, and a further
 // SQLFetch gives the next statement's error; SQLMoreResults gives it in its place.)
-TEST(LiveRowCopyReviewTest, AFailureOfALaterStatementComesWithThatStatementNotAtTheEndOfTheRowsBefore) {
+TEST(LiveRowCopyEdgesTest, AFailureOfALaterStatementComesWithThatStatementNotAtTheEndOfTheRowsBefore) {
   const auto live = testsupport::liveMsSql();
   if (!live) GTEST_SKIP() << "no live MS SQL server";
   ado::provider::ScopedProvider provider{"SQLOLEDB.1", odbc::makeMsSqlProvider({})};
@@ -258,7 +211,7 @@ TEST(LiveRowCopyReviewTest, AFailureOfALaterStatementComesWithThatStatementNotAt
        {"select v from " + values + "; select 1 / 0", "select v from " + values + "; select 2 as w; select 1 / 0"}) {
     SCOPED_TRACE(sql);
     std::vector<odbc::ColumnReading> columns;
-    const Reading blocks = throughBlocks(*pool, sql, columns);
+    const Reading blocks = throughBlocks(*pool, sql, &columns);
     const Reading reference = valueByValue(*pool, sql, columns);
     EXPECT_FALSE(reference.failure.has_value());
     EXPECT_EQ(blocks.failure, reference.failure);
