@@ -28,7 +28,6 @@ namespace {
 
 using ado::Variant;
 using twoway::Reading;
-using twoway::Rows;
 using twoway::throughBlocks;
 using twoway::valueByValue;
 
