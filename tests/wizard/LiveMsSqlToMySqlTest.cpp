@@ -285,13 +285,7 @@ TEST_F(LiveMsSqlToMySql, TheWizardConvertsEveryTable) {
   ASSERT_GE(destinationRow, 0) << presenter.prompts().join(" | ").toStdString();
   control<QComboBox>(*wizard, "cmbDestExistingDatabase")->setCurrentIndex(destinationRow);
   next();
-  ASSERT_EQ(pageOnView(), 5);
-  control<ui::KivButtons_H>(*wizard, "cmdMLR")->click();
-  if (!control<QCheckBox>(*wizard, "chkConvertRelationShips")->isChecked())
-    control<QCheckBox>(*wizard, "chkConvertRelationShips")->click();
-  next();
-  ASSERT_EQ(pageOnView(), 6);
-  control<ui::KivButtons_H>(*wizard, "cmdTransferTables")->click();
+  ASSERT_NO_FATAL_FAILURE(selectAllAndTransfer(true));
 
   ASSERT_FALSE(presenter.requests().empty());
   EXPECT_TRUE(presenter.requests().back().prompt.startsWith(

@@ -334,13 +334,7 @@ TEST_F(MySqlToLiveMsSql, TheWizardConvertsEveryTableIntoADatabaseItCreates) {
   control<ui::KivButtons_H>(*wizard, "cmdDir2MsSqlConnect")->click();
   ASSERT_TRUE(presenter.requests().empty()) << presenter.prompts().join(" | ").toStdString();
   next();
-  ASSERT_EQ(pageOnView(), 5);
-  control<ui::KivButtons_H>(*wizard, "cmdMLR")->click();
-  if (!control<QCheckBox>(*wizard, "chkConvertRelationShips")->isChecked())
-    control<QCheckBox>(*wizard, "chkConvertRelationShips")->click();
-  next();
-  ASSERT_EQ(pageOnView(), 6);
-  control<ui::KivButtons_H>(*wizard, "cmdTransferTables")->click();
+  ASSERT_NO_FATAL_FAILURE(selectAllAndTransfer(true));
 
   ASSERT_FALSE(presenter.requests().empty());
   const QString summary = presenter.requests().back().prompt;

@@ -46,15 +46,6 @@ class WizardEndToEndTest : public WizardTest {
     EXPECT_TRUE(presenter.requests().empty()) << presenter.prompts().join(" | ").toStdString();
   }
 
-  // Selects every available table, in its order, and starts the transfer from the last page.
-  void selectAllAndTransfer() {
-    ASSERT_EQ(pageOnView(), 5);
-    control<ui::KivButtons_H>(*wizard, "cmdMLR")->click();
-    next();
-    ASSERT_EQ(pageOnView(), 6);
-    control<ui::KivButtons_H>(*wizard, "cmdTransferTables")->click();
-  }
-
   // The summary box, the last one shown.
   void expectSummary(int converted, int failed) const {
     ASSERT_FALSE(presenter.requests().empty());

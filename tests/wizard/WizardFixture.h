@@ -3,6 +3,7 @@
 // data folder, and helpers that walk the pages as a user would.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -206,6 +207,18 @@ class WizardTest : public ::testing::Test {
   void back() const { control<ui::KivButtons_H>(*wizard, "cmdNav(2)")->click(); }
   void next() const { control<ui::KivButtons_H>(*wizard, "cmdNav(3)")->click(); }
   void finish() const { control<ui::KivButtons_H>(*wizard, "cmdNav(4)")->click(); }
+
+  // Selects every available table, in its order, and starts the transfer from the last page; with
+  // `relationships`, the foreign keys are converted too.
+  void selectAllAndTransfer(bool relationships = false) const {
+    ASSERT_EQ(pageOnView(), 5);
+    control<ui::KivButtons_H>(*wizard, "cmdMLR")->click();
+    auto* convertRelationships = control<QCheckBox>(*wizard, "chkConvertRelationShips");
+    if (relationships && !convertRelationships->isChecked()) convertRelationships->click();
+    next();
+    ASSERT_EQ(pageOnView(), 6);
+    control<ui::KivButtons_H>(*wizard, "cmdTransferTables")->click();
+  }
 
   // The page on view, as the screen shows it: the one frame standing at its place, enabled.
   int pageOnView() const {
