@@ -45,6 +45,8 @@ class RowBlock {
   // SQLFetch of the next block; rows() and status() describe it when the call succeeded.
   SQLRETURN fetch();
   std::size_t rows() const noexcept { return static_cast<std::size_t>(fetched_); }
+  // The block holds the result's last rows: a fetch that gave rows, but fewer than asked for.
+  bool endsResult() const noexcept { return fetched_ > 0 && fetched_ < capacity_; }
   SQLUSMALLINT status(std::size_t row) const noexcept { return statuses_[row]; }
 
   // Where the value of `column` (from 0) in `row` comes from: the block, SQLGetData (an unbound

@@ -113,7 +113,6 @@ void StatementResults::describeColumns() {
   block_ = std::make_unique<RowBlock>(statement, blockColumns, getDataExtensions_, backend_);
   next_ = 0;
   pendingFailure_.reset();
-  lastBlock_ = false;
   position_ = Position::OnResult;
 }
 
@@ -125,7 +124,9 @@ bool StatementResults::fetch(std::vector<ado::Variant>& row) {
       // A failure the driver met after the last row it gave is thrown where that row's successor
       // would be, as a fetch of one row at a time meets it.
       if (pendingFailure_) fail(*pendingFailure_);
-      if (lastBlock_) return endOfResult();
+      // Another fetch after the result's last rows would already read into the next statement's
+      // answer (FreeTDS then gives that statement's error as this result's).
+      if (block_->endsResult()) return endOfResult();
       if (!fetchBlock()) return false;
     }
     const std::size_t at = next_++;
@@ -171,9 +172,6 @@ bool StatementResults::fetchBlock() {
     if (pendingFailure_) fail(*pendingFailure_);
     return fetchBlock();
   }
-  // Fewer rows than asked for end the result: another fetch would already read into the next
-  // statement's answer (FreeTDS then gives that statement's error as this result's).
-  lastBlock_ = block_->rows() < block_->capacity();
   return true;
 }
 

@@ -52,7 +52,6 @@ class StatementResults : public ado::provider::ResultStream {
   std::unique_ptr<RowBlock> block_;  // of the current result; bound to statement_, so freed first
   std::size_t next_ = 0;             // the block's row that the next fetch gives
   std::optional<Diagnostics> pendingFailure_;
-  bool lastBlock_ = false;  // the block holds the result's last rows
   std::vector<ColumnReading> columns_;
   std::vector<ado::provider::FieldInfo> fields_;
   ValueReader reader_;
